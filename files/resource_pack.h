@@ -1,0 +1,64 @@
+// Read-only access to the game's data by file name: entries of the archive
+// "data/data.pk" first, loose files beside it second. Only the archive's index
+// is kept in memory; every request opens, seeks and reads exactly one entry.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The bytes of one requested file. A name found neither in the archive nor on
+// disk gives an empty block with missing set; nothing may read past size().
+struct CFileBlock {
+    std::vector<unsigned char> data;
+    uint32_t offset = 0;   // position in the archive, 0 for a loose file
+    char flag = 'n';       // 'y' when the archive entry was enciphered
+    bool missing = false;
+
+    size_t size() const { return data.size(); }
+    const unsigned char* bytes() const { return data.data(); }
+    bool ok() const { return !missing; }
+};
+
+class CResourcePack {
+public:
+    struct Entry {
+        uint32_t size = 0;
+        uint32_t offset = 0;
+        char flag = 0;
+    };
+
+    void setKey(const std::string& key);
+    const std::string& key() const { return m_key; }
+
+    // Reads the archive's index. A missing file, a wrong magic, a name longer
+    // than 99 bytes or an entry running past the end of the file refuses the
+    // whole archive: false, and every request falls back to loose files.
+    bool open(const std::string& archivePath);
+
+    // The file's bytes from the archive (deciphered) or from disk. The name is
+    // lower-cased; loose files are resolved through Paths::resolvePath.
+    CFileBlock getFile(const std::string& name) const;
+
+    const std::vector<std::string>& names() const { return m_names; }
+    const std::vector<Entry>& entries() const { return m_entries; }
+
+    // XOR masks of the pack key; applying it twice gives back the input.
+    static void decipher(unsigned char* data, size_t size, const std::string& key);
+
+private:
+    std::vector<Entry> m_entries;
+    std::vector<std::string> m_names;
+    std::string m_archivePath;
+    std::string m_key;
+};
+
+// The registry of packs by name; the program uses one, "main".
+CResourcePack* createPack(const std::string& name);
+CResourcePack* getPack(const std::string& name);
+void destroyPack(const std::string& name);
+
+// The "main" pack, created on first use.
+CResourcePack& mainPack();

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds Velmora and runs the whole test suite: once in a normal build and once
+# with AddressSanitizer and UndefinedBehaviorSanitizer. Installs missing Debian
+# packages first. Tests that need a window run against a private Xvfb server
+# with a window manager; sound goes to SDL's dummy driver.
+#
+# Usage: scripts/test.sh            normal and sanitizer builds
+#        VELMORA_TEST_SANITIZE=0 scripts/test.sh   normal build only
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+SETUP_PACKAGES_ONLY=1 "$root/scripts/setup.sh"
+
+export SDL_AUDIODRIVER=dummy
+export VELMORA_HEADLESS=1          # message boxes go to the log, never to the screen
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+# A private X display for the tests that open a window.
+display_number=$(( 90 + RANDOM % 100 ))
+while [ -e "/tmp/.X${display_number}-lock" ]; do display_number=$((display_number + 1)); done
+Xvfb ":${display_number}" -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":${display_number}"
+cleanup() { kill "$wm_pid" "$xvfb_pid" 2>/dev/null || true; }
+wm_pid=""
+trap cleanup EXIT
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+
+run_suite() {
+  local build="$1"; shift
+  cmake -S "$root" -B "$build" "$@"
+  cmake --build "$build" -j2
+  (cd "$build" && ctest --output-on-failure -j2 --timeout 600)
+}
+
+run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ "${VELMORA_TEST_SANITIZE:-1}" = "1" ]; then
+  run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCH=OFF
+fi
+echo "All Velmora tests passed."
