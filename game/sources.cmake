@@ -1,6 +1,7 @@
 # game/ holds both the rules of the board (core layer: no SDL, no OpenGL) and
 # the code that draws and drives it (game layer). List each file in one place.
 set(VELMORA_RULES_SOURCES
+  random.cpp
 )
 set(VELMORA_GAME_SOURCES
 )
