@@ -103,15 +103,9 @@ float CFont::glyphWidth(unsigned char c, float size) const {
     return (g->sRight - g->sLeft) / m_lineHeight * static_cast<float>(m_width) / static_cast<float>(m_height) * size;
 }
 
-void CFont::drawText(const char* text, float size, float x, float y, float z, float r, float g, float b, float a,
-                     bool mirrored, bool fixedAdvance) const {
-    if (!text || !m_texture) return;
-    glEnable(GL_TEXTURE_2D);
-    m_texture->bind();
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_BLEND);
-    glColor4f(r, g, b, a);
-
+void CFont::layoutText(const char* text, float size, float x, float y, bool fixedAdvance,
+                       const GlyphVisitor& visit) const {
+    if (!text) return;
     const float space = spaceWidth(size);
     const float gapWidth = gap(size);
     const float lineStart = x;
@@ -120,6 +114,7 @@ void CFont::drawText(const char* text, float size, float x, float y, float z, fl
         if (c == ' ') {
             x += space;
         } else if (c == '\t') {
+            // Tab stops count characters of the string, not columns.
             x += space * static_cast<float>(kTabStopChars - static_cast<int>(i % kTabStopChars));
         } else if (c == '\n') {
             y += size;
@@ -127,23 +122,34 @@ void CFont::drawText(const char* text, float size, float x, float y, float z, fl
         } else {
             const Glyph* glyphRect = glyph(c);
             const float w = glyphWidth(c, size);
-            if (glyphRect && glyphRect->present) {
-                const float tLow = mirrored ? glyphRect->tTop : glyphRect->tBottom;
-                const float tHigh = mirrored ? glyphRect->tBottom : glyphRect->tTop;
-                glBegin(GL_TRIANGLE_STRIP);
-                glTexCoord2f(glyphRect->sLeft, tLow);
-                glVertex3f(x, y, z);
-                glTexCoord2f(glyphRect->sLeft, tHigh);
-                glVertex3f(x, y - size, z);
-                glTexCoord2f(glyphRect->sRight, tLow);
-                glVertex3f(x + w, y, z);
-                glTexCoord2f(glyphRect->sRight, tHigh);
-                glVertex3f(x + w, y - size, z);
-                glEnd();
-            }
+            if (glyphRect && glyphRect->present) visit(*glyphRect, x, y, w);
             x += (fixedAdvance ? space : w) + gapWidth;
         }
     }
+}
+
+void CFont::drawText(const char* text, float size, float x, float y, float z, float r, float g, float b, float a,
+                     bool mirrored, bool fixedAdvance) const {
+    if (!text || !m_texture) return;
+    glEnable(GL_TEXTURE_2D);
+    m_texture->bind();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    glColor4f(r, g, b, a);
+    layoutText(text, size, x, y, fixedAdvance, [&](const Glyph& glyphRect, float gx, float gy, float w) {
+        const float tLow = mirrored ? glyphRect.tTop : glyphRect.tBottom;
+        const float tHigh = mirrored ? glyphRect.tBottom : glyphRect.tTop;
+        glBegin(GL_TRIANGLE_STRIP);
+        glTexCoord2f(glyphRect.sLeft, tLow);
+        glVertex3f(gx, gy, z);
+        glTexCoord2f(glyphRect.sLeft, tHigh);
+        glVertex3f(gx, gy - size, z);
+        glTexCoord2f(glyphRect.sRight, tLow);
+        glVertex3f(gx + w, gy, z);
+        glTexCoord2f(glyphRect.sRight, tHigh);
+        glVertex3f(gx + w, gy - size, z);
+        glEnd();
+    });
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);

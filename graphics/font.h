@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 
 class CTexture;
 
@@ -36,6 +37,11 @@ public:
     // The same text over a dark outline one unit wide.
     void drawOutlinedText(const char* text, float size, float x, float y, float z, float r, float g, float b,
                           float a, bool mirrored = false, bool fixedAdvance = false) const;
+    // Where drawText puts each glyph: visit(glyph, x, y, width) for every
+    // character that has a glyph, with (x, y) its lower-left corner.
+    using GlyphVisitor = std::function<void(const Glyph&, float x, float y, float width)>;
+    void layoutText(const char* text, float size, float x, float y, bool fixedAdvance,
+                    const GlyphVisitor& visit) const;
     // Advance width of the text on one line.
     float textWidth(const char* text, float size) const;
 
