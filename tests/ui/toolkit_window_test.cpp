@@ -404,6 +404,15 @@ TEST_F(ToolkitWindowTest, EditBoxTypesAndPastesWithControlVAndShiftInsert) {
     click(kEditX, kEditY);
     ASSERT_TRUE(box.isFocused());
     EXPECT_COLOUR(colourAt(kEditX + 60, kEditY + 10), kEditBands[1], "edit box focused");
+    // The caret: 3 units wide at the text margin, as tall as the font size
+    // (20 of the box's 32), in the text colour.
+    box.m_caretShown = true;
+    auto picture = frame();
+    EXPECT_COLOUR(at(picture, 228, kEditY), (Rgb{255, 255, 0}), "caret");
+    EXPECT_COLOUR(at(picture, 228, 313), kEditBands[1], "above the caret");
+    EXPECT_COLOUR(at(picture, 232, kEditY), kEditBands[1], "right of the caret");
+    box.m_caretShown = false;
+    EXPECT_COLOUR(colourAt(228, kEditY), kEditBands[1], "caret in its hidden phase");
     typeText("Ann");
     tap(SDLK_LEFT);
     tap(SDLK_BACKSPACE);
