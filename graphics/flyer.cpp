@@ -34,14 +34,14 @@ CFlyer::CFlyer(std::unique_ptr<CSprite> sprite, float x, float y, float z, float
       m_flightTimeMs(3000.0f + randomUpTo(6999)),
       m_restTimeMs(1000.0f + randomUpTo(999)) {}
 
-void CFlyer::update(float elapsedMs) {
-    CPoint cursor = kNoPointer;
-    if (CApplication* app = CApplication::get()) {
-        app->input().refresh();
-        cursor = app->input().cursorPosition();
-    }
-    update(elapsedMs, cursor);
+CPoint CFlyer::pointerPosition() {
+    CApplication* app = CApplication::get();
+    if (app == nullptr || app->window() == nullptr) return kNoPointer;
+    app->input().refresh();
+    return app->input().cursorPosition();
 }
+
+void CFlyer::update(float elapsedMs) { update(elapsedMs, pointerPosition()); }
 
 void CFlyer::update(float elapsedMs, CPoint cursor) {
     const float steps = elapsedMs * (1.0f / kStepUnitMs);

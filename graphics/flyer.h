@@ -21,6 +21,9 @@ public:
 
     // Reads the pointer position from the application's input.
     void update(float elapsedMs);
+    // The pointer in client pixels; far from every dragon when there is no
+    // window.
+    static CPoint pointerPosition();
     // The same with the pointer position (client pixels) given.
     void update(float elapsedMs, CPoint cursor);
     // Shadow, then body; nothing while the dragons option is off.

@@ -4,29 +4,17 @@
 
 #include "app/application.h"
 #include "app/input_codes.h"
+#include "ui/screen_coordinates.h"
 
 namespace {
-
 constexpr float kOverlayLift = 0.5f;
-
-// client / (client size / logical size), truncated: without a window the
-// client area is taken to be the logical surface itself.
-int clientToLogical(int position, int clientSize, int logicalSize) {
-    if (clientSize <= 0 || logicalSize <= 0) return position;
-    const float pixelsPerUnit = static_cast<float>(clientSize) / static_cast<float>(logicalSize);
-    return static_cast<int>(static_cast<float>(position) / pixelsPerUnit);
-}
-
 }  // namespace
 
 CPoint CDialog::toDialog(int clientX, int clientY) const {
     const CApplication* app = CApplication::get();
-    const int clientWidth = app != nullptr ? app->clientWidth() : 0;
-    const int clientHeight = app != nullptr ? app->clientHeight() : 0;
-    const int logicalWidth = app != nullptr ? app->m_logicalWidth : 0;
-    const int logicalHeight = app != nullptr ? app->m_logicalHeight : 0;
-    return {clientToLogical(clientX, clientWidth, logicalWidth) - static_cast<int>(m_x),
-            clientToLogical(clientY, clientHeight, logicalHeight) - static_cast<int>(m_y)};
+    const CPoint logical = app != nullptr ? clientToLogical(clientX, clientY, app->m_logicalWidth, app->m_logicalHeight)
+                                          : CPoint{clientX, clientY};
+    return {logical.x - static_cast<int>(m_x), logical.y - static_cast<int>(m_y)};
 }
 
 bool CDialog::onMouseMove(int x, int y, unsigned flags) {

@@ -70,12 +70,8 @@ void CDragonFlock::steer(CFlyer& flyer) {
     }
 }
 
-void CDragonFlock::update(float elapsedMs) {
-    for (auto& flyer : m_flyers) {
-        flyer->update(elapsedMs);
-        steer(*flyer);
-    }
-}
+// The pointer does not move within one update, so it is read once for all.
+void CDragonFlock::update(float elapsedMs) { update(elapsedMs, CFlyer::pointerPosition()); }
 
 void CDragonFlock::update(float elapsedMs, CPoint cursor) {
     for (auto& flyer : m_flyers) {

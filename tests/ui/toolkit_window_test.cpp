@@ -467,6 +467,29 @@ TEST_F(ToolkitWindowTest, DragonsFlyWithADropShadowAndHideWithTheOption) {
     config().m_show_dragons = true;
 }
 
+TEST_F(ToolkitWindowTest, OverTheTopEdgeTheSystemCursorTakesOver) {
+    ASSERT_TRUE(isDrawnCursorInUse());
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(window, &left, &top);
+    // The pointer leaves the client area upwards: no more motion events come,
+    // the position is asked of the window system.
+    SDL_Event leave{};
+    leave.type = SDL_WINDOWEVENT;
+    leave.window.event = SDL_WINDOWEVENT_LEAVE;
+    leave.window.windowID = SDL_GetWindowID(window);
+    push(leave);
+    SDL_WarpMouseGlobal(left + 300, top - 10);
+    app->processEvents();
+    const CPoint above = app->input().cursorPosition();
+    if (above.y >= 0) GTEST_SKIP() << "the window system did not move the pointer";
+    frame();
+    EXPECT_FALSE(isDrawnCursorInUse());
+    mouseMove(700, 560);
+    EXPECT_COLOUR(colourAt(700, 560), kCursor, "drawn again inside the client area");
+    EXPECT_TRUE(isDrawnCursorInUse());
+}
+
 // Without any data: every image and sprite is missing, and still nothing fails.
 class ToolkitWithoutDataTest : public ToolkitWindowTest {
 protected:
