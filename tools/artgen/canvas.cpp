@@ -35,6 +35,8 @@ Canvas::~Canvas() {
 
 void Canvas::flush() const { cairo_surface_flush(m_surface); }
 
+void Canvas::markDirty() { cairo_surface_mark_dirty(m_surface); }
+
 void Canvas::pixel(int x, int y, unsigned char rgba[4]) const {
   const unsigned char* data = cairo_image_surface_get_data(m_surface);
   const int stride = cairo_image_surface_get_stride(m_surface);
@@ -51,14 +53,12 @@ void Canvas::pixel(int x, int y, unsigned char rgba[4]) const {
 }
 
 void Canvas::setPixel(int x, int y, const unsigned char rgba[4]) {
-  cairo_surface_flush(m_surface);
   unsigned char* data = cairo_image_surface_get_data(m_surface);
   const int stride = cairo_image_surface_get_stride(m_surface);
   auto* p = reinterpret_cast<uint32_t*>(data + y * stride) + x;
   const unsigned a = rgba[3];
   auto premultiply = [a](unsigned c) { return (c * a + 127) / 255; };
   *p = (a << 24) | (premultiply(rgba[0]) << 16) | (premultiply(rgba[1]) << 8) | premultiply(rgba[2]);
-  cairo_surface_mark_dirty(m_surface);
 }
 
 void setColor(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }

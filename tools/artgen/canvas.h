@@ -32,7 +32,9 @@ class Canvas {
   void flush() const;
   // Straight (not premultiplied) RGBA of one pixel, rows from the top.
   void pixel(int x, int y, unsigned char rgba[4]) const;
+  // Writes straight into the pixels: flush() before and markDirty() after a batch.
   void setPixel(int x, int y, const unsigned char rgba[4]);
+  void markDirty();
 
  private:
   int m_width;

@@ -32,10 +32,11 @@ struct GlyphBox {
 
 GameFont::GameFont() {
   draw();
-  const int found = scan();
-  if (found != kGlyphCount) {
-    throw std::runtime_error("font picture scans to " + std::to_string(found) + " glyphs instead of 94");
+  const std::vector<GlyphRect> glyphs = scanFontPicture(*m_picture, &m_linePixels);
+  if (glyphs.size() != kGlyphCount) {
+    throw std::runtime_error("font picture scans to " + std::to_string(glyphs.size()) + " glyphs instead of 94");
   }
+  for (int i = 0; i < kGlyphCount; ++i) m_glyphPixels[i] = glyphs[i].right - glyphs[i].left;
 }
 
 void GameFont::draw() {
@@ -128,11 +129,11 @@ void GameFont::draw() {
     }
     top += lineRows + kLineSpacing;
   }
+  m_picture->markDirty();
 }
 
-// The game's scan, on rows counted from the bottom as the game stores them.
-int GameFont::scan() {
-  const Canvas& pic = *m_picture;
+// The game's scan works on rows counted from the bottom, as it stores them.
+std::vector<GlyphRect> scanFontPicture(const Canvas& pic, int* linePixels) {
   pic.flush();
   const int w = pic.width();
   const int h = pic.height();
@@ -146,7 +147,7 @@ int GameFont::scan() {
       if (ink(col, row)) return true;
     return false;
   };
-  int n = 0;
+  std::vector<GlyphRect> glyphs;
   int r = h - 1;
   while (true) {
     int top = r;
@@ -154,7 +155,7 @@ int GameFont::scan() {
     if (top <= 0) break;
     int bottom = top;
     while (bottom - 1 >= 0 && rowHasInk(bottom - 1)) --bottom;
-    m_linePixels = top - bottom;
+    *linePixels = top - bottom;
     auto columnHasInk = [&](int col) {
       for (int row = bottom; row <= top; ++row)
         if (ink(col, row)) return true;
@@ -168,14 +169,12 @@ int GameFont::scan() {
       if (col >= w - 1) break;
       const int start = col;
       while (col + 1 < w && columnHasInk(col + 1)) ++col;
-      const int end = col;
-      if (n < kGlyphCount) m_glyphPixels[n] = end - start + 2;
-      ++n;
+      glyphs.push_back(GlyphRect{start - 1, col + 1, h - 1 - top, h - 1 - bottom});
       ++col;
     }
     r = bottom - 1;
   }
-  return n;
+  return glyphs;
 }
 
 double GameFont::glyphWidth(char c, double size) const {

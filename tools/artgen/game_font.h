@@ -7,10 +7,21 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "canvas.h"
 
 namespace artgen {
+
+// One glyph's rectangle in a font picture, in rows counted from the top.
+struct GlyphRect {
+  int left, right;  // the scan's margin columns included (start - 1 .. end + 1)
+  int top, bottom;  // the line's inked rows
+};
+
+// Scans a font picture exactly as the game does; answers every glyph found
+// (the game keeps the first 94) and the line height of the last line.
+std::vector<GlyphRect> scanFontPicture(const Canvas& picture, int* linePixels);
 
 class GameFont {
  public:
@@ -32,10 +43,9 @@ class GameFont {
 
  private:
   void draw();
-  int scan();
 
   std::unique_ptr<Canvas> m_picture;
-  std::array<int, kGlyphCount> m_glyphPixels{};  // end - start + 2 of every glyph
+  std::array<int, kGlyphCount> m_glyphPixels{};  // right - left of every glyph (its width factor at size 1 times the line height)
   int m_linePixels = 1;                           // top - bottom of a line
   double m_descentFraction = 0.2;
   double m_capFraction = 0.7;
