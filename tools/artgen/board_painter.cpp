@@ -70,8 +70,14 @@ bool symbolPath(cairo_t* cr, int kind, double s) {
       cairo_restore(cr);
       return false;
     }
-    case 9:  // hexagon
-      polygon(cr, 0, 0, s * 0.95, 6, M_PI / 6);
+    case 9:  // hourglass
+      cairo_move_to(cr, -s * 0.8, -s * 0.95);
+      cairo_line_to(cr, s * 0.8, -s * 0.95);
+      cairo_line_to(cr, s * 0.12, 0);
+      cairo_line_to(cr, s * 0.8, s * 0.95);
+      cairo_line_to(cr, -s * 0.8, s * 0.95);
+      cairo_line_to(cr, -s * 0.12, 0);
+      cairo_close_path(cr);
       return false;
     case 10:  // three bars
       for (int i = -1; i <= 1; ++i) cairo_rectangle(cr, -s * 0.85, i * s * 0.62 - s * 0.19, s * 1.7, s * 0.38);
@@ -138,13 +144,13 @@ void ballBody(cairo_t* cr, double cx, double cy, double r, const Rgba& base) {
 }
 
 void gloss(cairo_t* cr, double cx, double cy, double r, double phase) {
-  const double sway = std::sin(phase * 2 * M_PI) * r * 0.04;
+  const double sway = std::cos(phase * 2 * M_PI) * r * 0.05;
   const double hx = cx - r * 0.3 + sway, hy = cy - r * 0.45;
   cairo_save(cr);
   cairo_translate(cr, hx, hy);
   cairo_scale(cr, 1.0, 0.62);
   cairo_pattern_t* shine = cairo_pattern_create_radial(0, 0, 0, 0, 0, r * 0.52);
-  const double strength = 0.78 + 0.1 * std::sin(phase * 2 * M_PI);
+  const double strength = 0.8 + 0.12 * std::cos(phase * 2 * M_PI);
   cairo_pattern_add_color_stop_rgba(shine, 0, 1, 1, 1, strength);
   cairo_pattern_add_color_stop_rgba(shine, 0.6, 1, 1, 1, strength * 0.35);
   cairo_pattern_add_color_stop_rgba(shine, 1, 1, 1, 1, 0);

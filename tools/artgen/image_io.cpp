@@ -1,6 +1,7 @@
 #include "image_io.h"
 
 #include <jpeglib.h>
+#include <png.h>
 
 #include <cstdio>
 #include <fstream>
@@ -55,11 +56,36 @@ void writeTga(const Canvas& canvas, const std::string& path) {
   if (!file) throw std::runtime_error("cannot write " + path);
 }
 
+// Written with libpng rather than cairo: cairo adds a background colour
+// chunk, and the game's decoder composites such pictures onto that colour,
+// which would throw their transparency away.
 void writePng(const Canvas& canvas, const std::string& path) {
-  cairo_surface_flush(canvas.surface());
-  if (cairo_surface_write_to_png(canvas.surface(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
-    throw std::runtime_error("cannot write " + path);
+  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  if (!file) throw std::runtime_error("cannot write " + path);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    throw std::runtime_error("libpng could not start for " + path);
   }
+  const int w = canvas.width(), h = canvas.height();
+  std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
+  canvas.flush();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) canvas.pixel(x, y, &pixels[(static_cast<size_t>(y) * w + x) * 4]);
+  std::vector<png_bytep> rows(h);
+  for (int y = 0; y < h; ++y) rows[y] = &pixels[static_cast<size_t>(y) * w * 4];
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    throw std::runtime_error("libpng failed on " + path);
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
 }
 
 void writeJpeg(const Canvas& canvas, const std::string& path, int quality) {
