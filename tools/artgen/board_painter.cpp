@@ -163,8 +163,12 @@ void gloss(cairo_t* cr, double cx, double cy, double r, double phase) {
   const double twinkle = std::max(0.0, std::sin(phase * 2 * M_PI));
   if (twinkle > 0.05) {
     cairo_save(cr);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.9 * twinkle);
     star(cr, hx - r * 0.08, hy - r * 0.02, r * 0.34 * twinkle + r * 0.08, r * 0.06, 4, phase * M_PI / 2);
+    // A faint blue rim keeps the twinkle visible on the white ball too.
+    cairo_set_source_rgba(cr, 0.1, 0.25, 0.6, 0.45 * twinkle);
+    cairo_set_line_width(cr, std::max(0.6, r * 0.05));
+    cairo_stroke_preserve(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.95 * twinkle);
     cairo_fill(cr);
     cairo_restore(cr);
   }
