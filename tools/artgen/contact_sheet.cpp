@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data_tree.h"
+#include "files/xml.h"
 #include "fonts.h"
 #include "game_font.h"
 #include "image_io.h"
@@ -359,6 +360,68 @@ void levelChoice(cairo_t* cr, Tree& tree) {
   dragons(cr, tree, 3);
 }
 
+// A help page as the help window lays it out: pictures centred on their
+// position at their item size, then word-wrapped text in the item's colour.
+void helpPage(cairo_t* cr, Tree& tree, size_t pageIndex) {
+  const Layout l = tree.layout("mui/help_wnd.txt");
+  background(cr, tree.resource("m_help_window_back"));
+  Xml::CXmlNode book;
+  const std::string text = readTextFile(tree.root() + "/mui/help.xml");
+  book.parseDocument(text.data(), text.size());
+  if (pageIndex >= book.children().size()) return;
+  const size_t last = book.children().size() - 1;
+  if (pageIndex > 0) placed(cr, tree, l, "m_prev_btn", "m_help_prev_btn");
+  if (pageIndex < last || pageIndex == 0) placed(cr, tree, l, "m_next_btn", "m_help_next_btn");
+  placed(cr, tree, l, "m_close_btn", "m_back_btn");
+  for (const auto& item : book.children()[pageIndex]->children()) {
+    const Xml::CXmlNode* pos = item->child("pos");
+    const double x = pos ? pos->getFloat("x", 0) : 0, y = pos ? pos->getFloat("y", 0) : 0;
+    const double w = item->getFloat("width", 0), h = item->getFloat("height", 0);
+    if (const Xml::CXmlNode* image = item->child("image")) {
+      const std::string desc = readTextFile(tree.root() + "/" + image->text());
+      Xml::CXmlNode root;
+      root.parseDocument(desc.data(), desc.size());
+      if (!root.children().empty() && !root.children()[0]->children().empty()) {
+        const size_t frames = root.children()[0]->children().size();
+        const Canvas* pic = tree.picture(root.children()[0]->children()[frames / 2]->text());
+        if (pic) blit(cr, pic, 0, 0, pic->width(), pic->height(), x - w / 2, y - h / 2, w, h);
+      }
+    }
+    if (const Xml::CXmlNode* t = item->child("text")) {
+      const Xml::CXmlNode* c = item->child("font_color");
+      const Rgba colour{c ? c->getFloat("r", 0) : 0, c ? c->getFloat("g", 0) : 0, c ? c->getFloat("b", 0) : 0, 1};
+      const double size = item->getFloat("font_size", 0);
+      std::vector<std::string> lines;
+      std::string line, word;
+      for (char ch : t->text() + "\r") {
+        if (ch == '\n') continue;
+        if (ch == ' ' || ch == '\r') {
+          if (tree.textWidth(word, size) + tree.textWidth(line, size) < w) {
+            line += word;
+          } else {
+            lines.push_back(line);
+            line = word;
+          }
+          line += " ";
+          word.clear();
+          if (ch == '\r') {
+            lines.push_back(line);
+            line.clear();
+          }
+        } else {
+          word += ch;
+        }
+      }
+      for (size_t i = 0; i < lines.size() && i < static_cast<size_t>(h); ++i)
+        tree.text(cr, lines[i], size, x, y + i * size, colour);
+    }
+  }
+  dragons(cr, tree, 4);
+}
+
+void helpFirst(cairo_t* cr, Tree& tree) { helpPage(cr, tree, 0); }
+void helpSpecials(cairo_t* cr, Tree& tree) { helpPage(cr, tree, 5); }
+
 }  // namespace
 
 void writeContactSheet(const std::string& runtimeDir, const std::string& outPng) {
@@ -368,6 +431,7 @@ void writeContactSheet(const std::string& runtimeDir, const std::string& outPng)
       {"main menu", mainMenu},       {"options", options},           {"top seven", scoreTable},
       {"level choice", levelChoice}, {"continue dialog", continueDialog}, {"game screen", gameScreen},
       {"opening hint", hint},        {"statistics panel", statistics},    {"name entry", enterName},
+      {"help, first page", helpFirst}, {"help, special balls", helpSpecials},
   };
   // Every picture of the tree, after the mock-ups.
   std::vector<std::string> pictures;

@@ -20,14 +20,14 @@ namespace artgen {
 namespace {
 
 constexpr double kTitleSize = 36;
-constexpr double kBodySize = 20;
+constexpr double kBodySize = 22;
 constexpr double kLeft = 60;
 constexpr double kTitleY = 76;
 constexpr double kBodyY = 124;
 constexpr double kBottom = 492;           // lowest lower edge of a text line
 constexpr double kWideText = 680;         // a page without a picture
-constexpr double kNarrowText = 420;       // beside a picture
-constexpr double kPictureCentreX = 632;
+constexpr double kNarrowText = 444;       // beside a picture
+constexpr double kPictureCentreX = 640;
 const char kParagraphBreak[] = "\r\r";     // the text box starts a new line at each carriage return
 
 struct Page {
