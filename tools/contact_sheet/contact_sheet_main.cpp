@@ -235,8 +235,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     Paths::setRootDirectory(argv[1]);
-    openLog(Paths::resolvePath("contact_sheet.log").c_str());
-    mainPack().open(Paths::resolvePath("data/data.pk"));  // loose files serve whatever the pack lacks
+    openLog("contact_sheet.log");  // beside the data tree: names are resolved against it
+    mainPack().open("data/data.pk");  // loose files serve whatever the pack lacks
     CApplication* app = CApplication::instance("main");
     if (!app->createWindow("Velmora contact sheet", 0, 0, kPageWidth, kPageHeight) || !app->initGraphics()) {
         std::fprintf(stderr, "no window or OpenGL context\n");

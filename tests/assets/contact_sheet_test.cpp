@@ -1,0 +1,59 @@
+// Runs the contact sheet tool on the generated tree in a real window: it must
+// load every picture, sprite and the font through the game's own code without
+// one logged failure, and its pages must show something.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "data_tree.h"
+
+namespace {
+
+TEST(ContactSheet, DrawsTheWholeTreeThroughTheGameCodeWithoutAFailure) {
+    const std::string out = std::string(VELMORA_TEST_OUTPUT_DIR) + "/contact_sheet.png";
+    std::remove(out.c_str());
+    const std::string command = "timeout -s KILL 120 \"" + DataTree::path("velmora-contact-sheet") + "\" \"" +
+                                VELMORA_DATA_DIR + "\" \"" + out + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    // The log holds the driver's block and the closing line; any file the game
+    // code could not read or decode would add a line naming it.
+    std::ifstream log(DataTree::path("contact_sheet.log"));
+    ASSERT_TRUE(log.good());
+    int lines = 0;
+    for (std::string line; std::getline(log, line);) {
+        ++lines;
+        EXPECT_EQ(line.find(".tga"), std::string::npos) << line;
+        EXPECT_EQ(line.find(".png"), std::string::npos) << line;
+        EXPECT_EQ(line.find(".jpg"), std::string::npos) << line;
+        EXPECT_EQ(line.find(".spr"), std::string::npos) << line;
+        EXPECT_EQ(line.find(".xml"), std::string::npos) << line;
+    }
+    EXPECT_LE(lines, 8);
+
+    CImage sheet;
+    std::ifstream file(out, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(decodeImage(sheet, "contact_sheet.png", reinterpret_cast<const unsigned char*>(bytes.data()),
+                            bytes.size()));
+    ASSERT_EQ(sheet.m_width, 800);
+    ASSERT_EQ(sheet.m_height % 600, 0);
+    ASSERT_GE(sheet.m_height / 600, 5);
+    // Every page holds many distinct colours: pictures, not an empty clear.
+    for (int page = 0; page < sheet.m_height / 600; ++page) {
+        std::set<unsigned> colours;
+        for (int y = page * 600; y < (page + 1) * 600; y += 3)
+            for (int x = 0; x < 800; x += 3) {
+                const unsigned char* p = &sheet.m_pixels[(static_cast<size_t>(y) * 800 + x) * sheet.m_components];
+                colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+            }
+        EXPECT_GT(colours.size(), 500u) << "page " << page;
+    }
+}
+
+}  // namespace
