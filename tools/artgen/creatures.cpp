@@ -34,53 +34,65 @@ void outline(cairo_t* cr, double width) {
   cairo_stroke(cr);
 }
 
+// A bat-like wing seen from above: an arm from the shoulder to the wrist,
+// three fingers fanning back from it, membrane scalloped between them.
 void wing(cairo_t* cr, int side, double span, double lift, const DragonColours& c) {
-  const double sx = 32 + side * 4, sy = 27;  // shoulder
-  const double tipX = 32 + side * (6 + 25 * span), tipY = 16 - 6 * lift;
+  const double sx = 32 + side * 3.5, sy = 25;
+  const double wx = 32 + side * (7 + 13 * span), wy = 18 - 5 * lift;
+  const double tips[3][2] = {{32 + side * (9 + 21 * span), 23 - 4 * lift},
+                             {32 + side * (7 + 16 * span), 33 - 2 * lift},
+                             {32 + side * (5 + 8 * span), 39}};
   cairo_move_to(cr, sx, sy);
-  cairo_curve_to(cr, 32 + side * 10 * span, 18 - 4 * lift, tipX - side * 6, tipY, tipX, tipY);
-  // Scalloped trailing edge back to the flank.
-  const int scallops = 3;
-  double px = tipX, py = tipY;
-  for (int i = 1; i <= scallops; ++i) {
-    const double t = i / static_cast<double>(scallops);
-    const double nx = tipX + (32 + side * 5 - tipX) * t, ny = tipY + (40 - tipY) * t;
-    cairo_curve_to(cr, px - side * 1, py + 6, nx + side * 3, ny - 2, nx, ny);
+  cairo_line_to(cr, wx, wy);
+  cairo_line_to(cr, tips[0][0], tips[0][1]);
+  double px = tips[0][0], py = tips[0][1];
+  for (int i = 1; i < 3; ++i) {
+    const double nx = tips[i][0], ny = tips[i][1];
+    const double mx = (px + nx) / 2 - side * 2.5, my = (py + ny) / 2 - 1.5;  // the scallop dips in
+    cairo_curve_to(cr, mx, my, mx, my, nx, ny);
     px = nx;
     py = ny;
   }
+  cairo_curve_to(cr, 32 + side * 5, 37, 32 + side * 4, 35, 32 + side * 3, 33);
   cairo_close_path(cr);
   const Rgba membrane = rgb(c.wing);
-  cairo_set_source_rgba(cr, membrane.r, membrane.g, membrane.b, 0.88);
+  cairo_set_source_rgba(cr, membrane.r, membrane.g, membrane.b, 0.9);
   cairo_fill_preserve(cr);
-  outline(cr, 1.2);
-  // Wing bones.
-  cairo_set_source_rgba(cr, 0.1, 0.08, 0.1, 0.55);
-  cairo_set_line_width(cr, 1);
-  for (int i = 1; i <= 2; ++i) {
-    const double t = i / 3.0;
-    cairo_move_to(cr, sx, sy);
-    cairo_line_to(cr, tipX + (32 + side * 5 - tipX) * t, tipY + (40 - tipY) * t);
+  outline(cr, 1.1);
+  const Rgba bone = darker(rgb(c.body), 0.3);
+  setColor(cr, bone);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_width(cr, 1.8);
+  cairo_move_to(cr, sx, sy);
+  cairo_line_to(cr, wx, wy);
+  cairo_stroke(cr);
+  cairo_set_line_width(cr, 1.0);
+  for (const auto& tip : tips) {
+    cairo_move_to(cr, wx, wy);
+    cairo_line_to(cr, tip[0], tip[1]);
     cairo_stroke(cr);
   }
+  cairo_arc(cr, wx, wy, 1.3, 0, 2 * M_PI);  // claw at the wrist
+  setColor(cr, rgb(c.ridge));
+  cairo_fill(cr);
 }
 
 void dragon(cairo_t* cr, const DragonColours& c, double phase) {
   const double beat = std::cos(phase * 2 * M_PI);
-  const double span = 0.35 + 0.65 * (0.5 + 0.5 * beat);
+  const double span = 0.3 + 0.7 * (0.5 + 0.5 * beat);
   const double lift = std::sin(phase * 2 * M_PI);
   const double sway = std::sin(phase * 2 * M_PI + 1.0) * 3;
   const Rgba body = rgb(c.body);
 
-  // Tail, curling behind.
-  cairo_move_to(cr, 29, 42);
-  cairo_curve_to(cr, 29 + sway * 0.5, 50, 32 - sway, 55, 32 + sway, 60);
-  cairo_curve_to(cr, 33 - sway, 55, 35 + sway * 0.5, 50, 35, 42);
+  // Tail, swaying behind, with a spade at its end.
+  cairo_move_to(cr, 30, 36);
+  cairo_curve_to(cr, 30, 46, 32 - sway, 50, 32 + sway, 58);
+  cairo_curve_to(cr, 33 - sway, 50, 34, 46, 34, 36);
   cairo_close_path(cr);
   setColor(cr, body);
   cairo_fill_preserve(cr);
   outline(cr, 1);
-  polygon(cr, 32 + sway, 61, 3.2, 3, M_PI);
+  polygon(cr, 32 + sway, 58.2, 3.4, 4, 0);
   setColor(cr, rgb(c.ridge));
   cairo_fill_preserve(cr);
   outline(cr, 0.8);
@@ -88,11 +100,11 @@ void dragon(cairo_t* cr, const DragonColours& c, double phase) {
   wing(cr, -1, span, lift, c);
   wing(cr, 1, span, lift, c);
 
-  // Body and head.
+  // Body.
   cairo_save(cr);
-  cairo_translate(cr, 32, 33);
-  cairo_scale(cr, 0.44, 1.0);
-  cairo_arc(cr, 0, 0, 11, 0, 2 * M_PI);
+  cairo_translate(cr, 32, 29);
+  cairo_scale(cr, 0.55, 1.0);
+  cairo_arc(cr, 0, 0, 9.5, 0, 2 * M_PI);
   cairo_restore(cr);
   cairo_pattern_t* shade = cairo_pattern_create_linear(26, 0, 38, 0);
   const Rgba dark = darker(body, 0.35), belly = rgb(c.belly);
@@ -102,29 +114,35 @@ void dragon(cairo_t* cr, const DragonColours& c, double phase) {
   cairo_set_source(cr, shade);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(shade);
-  outline(cr, 1.2);
+  outline(cr, 1.1);
 
-  cairo_move_to(cr, 32, 8);  // snout
-  cairo_curve_to(cr, 37, 10, 38, 17, 35.5, 21);
-  cairo_line_to(cr, 28.5, 21);
-  cairo_curve_to(cr, 26, 17, 27, 10, 32, 8);
+  // Neck and head, pointing up the picture.
+  cairo_rectangle(cr, 30.2, 14, 3.6, 8);
+  setColor(cr, body);
+  cairo_fill(cr);
+  for (int side = -1; side <= 1; side += 2) {  // horns swept back
+    cairo_move_to(cr, 32 + side * 2.5, 11);
+    cairo_line_to(cr, 32 + side * 5.5, 16.5);
+    setColor(cr, rgb(c.ridge));
+    cairo_set_line_width(cr, 1.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+  }
+  cairo_move_to(cr, 32, 3.5);  // snout
+  cairo_curve_to(cr, 35.5, 5, 36.5, 11, 35, 15);
+  cairo_curve_to(cr, 33.5, 16.5, 30.5, 16.5, 29, 15);
+  cairo_curve_to(cr, 27.5, 11, 28.5, 5, 32, 3.5);
   cairo_close_path(cr);
   setColor(cr, body);
   cairo_fill_preserve(cr);
-  outline(cr, 1.2);
-  for (int side = -1; side <= 1; side += 2) {  // horns and eyes
-    cairo_move_to(cr, 32 + side * 3, 18);
-    cairo_line_to(cr, 32 + side * 6.5, 23.5);
-    setColor(cr, rgb(c.ridge));
-    cairo_set_line_width(cr, 1.6);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
-    cairo_arc(cr, 32 + side * 2.6, 14, 1.2, 0, 2 * M_PI);
+  outline(cr, 1.1);
+  for (int side = -1; side <= 1; side += 2) {
+    cairo_arc(cr, 32 + side * 2.1, 9.5, 1.1, 0, 2 * M_PI);
     cairo_set_source_rgba(cr, 1, 0.95, 0.4, 1);
     cairo_fill(cr);
   }
-  for (int i = 0; i < 4; ++i) {  // ridge along the back
-    cairo_arc(cr, 32, 25 + i * 5, 1.1, 0, 2 * M_PI);
+  for (int i = 0; i < 5; ++i) {  // ridge along the back
+    cairo_arc(cr, 32, 18 + i * 4.5, 0.9, 0, 2 * M_PI);
     setColor(cr, rgb(c.ridge));
     cairo_fill(cr);
   }
