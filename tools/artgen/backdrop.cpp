@@ -89,6 +89,7 @@ void paintPanel(cairo_t* cr, double x, double y, double w, double h, double radi
   cairo_set_source(cr, rim);
   cairo_set_line_width(cr, 3);
   cairo_stroke(cr);
+  cairo_pattern_destroy(rim);
   roundedRect(cr, x + 6, y + 6, w - 12, h - 12, std::max(2.0, radius - 5));
   cairo_set_source_rgba(cr, 0.9, 0.72, 0.3, 0.45);
   cairo_set_line_width(cr, 1);
