@@ -17,8 +17,12 @@ namespace {
 TEST(ContactSheet, DrawsTheWholeTreeThroughTheGameCodeWithoutAFailure) {
     const std::string out = std::string(VELMORA_TEST_OUTPUT_DIR) + "/contact_sheet.png";
     std::remove(out.c_str());
-    const std::string command = "timeout -s KILL 120 \"" + DataTree::path("velmora-contact-sheet") + "\" \"" +
-                                VELMORA_DATA_DIR + "\" \"" + out + "\"";
+    // In a sanitizer build the tool keeps memory errors fatal; leak checking
+    // is off for it alone, because SDL's D-Bus and the GL driver leave blocks
+    // behind at exit that are not ours (the generator itself runs with it on).
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 timeout -s KILL 120 \"" +
+                                DataTree::path("velmora-contact-sheet") + "\" \"" + VELMORA_DATA_DIR + "\" \"" + out +
+                                "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     // The log holds the driver's block and the closing line; any file the game

@@ -149,6 +149,8 @@ void helpWindow(const ArtContext& ctx) {
   auto canvas = screenCanvas(57);
   cairo_t* cr = canvas->cr();
   paintPanel(cr, 24, 16, 752, 494, 28);
+  // The pages write their own titles on the left; the book's name stands on the right.
+  drawGildedText(cr, Face::Serif, 30, "HELP", 744, 66, Align::Right);
   ctx.tree.writePicture(*canvas, "mui/bgs/help.jpg");
 }
 
