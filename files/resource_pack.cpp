@@ -122,20 +122,25 @@ bool CResourcePack::open(const std::string& archivePath) {
     return true;
 }
 
-CFileBlock CResourcePack::getFile(const std::string& name) const {
+int CResourcePack::findEntry(const std::string& name) const {
     const std::string request = toLower(name);
     for (size_t i = 0; i < m_names.size(); ++i) {
         const std::string& stored = m_names[i];
-        if (!equalsWithSeparator(request, stored, '/', '\\') &&
-            !equalsWithSeparator(request, stored, '\\', '/')) {
-            continue;
+        if (equalsWithSeparator(request, stored, '/', '\\') || equalsWithSeparator(request, stored, '\\', '/')) {
+            return static_cast<int>(i);
         }
-        CFileBlock block;
-        if (readEntry(m_entries[i], block)) return block;
-        logMessage("Resource pack: cannot read entry %s", name.c_str());
-        break;
     }
-    return readLooseFile(request);
+    return -1;
+}
+
+CFileBlock CResourcePack::getFile(const std::string& name) const {
+    const int index = findEntry(name);
+    if (index >= 0) {
+        CFileBlock block;
+        if (readEntry(m_entries[static_cast<size_t>(index)], block)) return block;
+        logMessage("Resource pack: cannot read entry %s", name.c_str());
+    }
+    return readLooseFile(toLower(name));
 }
 
 bool CResourcePack::readEntry(const Entry& entry, CFileBlock& block) const {
