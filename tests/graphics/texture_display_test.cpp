@@ -175,6 +175,20 @@ TEST_F(TextureDisplay, CompressedPictureUploadsWithItsStoredLevels) {
     EXPECT_EQ(s_window->pixel(13, 13), kRed);
 }
 
+TEST_F(TextureDisplay, CompressedUploadFindsItsEntryPointWithoutARegisteredResolver) {
+    GlExtensions::setProcResolver(nullptr);
+    auto texture = loadTexture(nullptr, redDxt1Picture(1), false, false);
+    GlExtensions::setProcResolver(SDL_GL_GetProcAddress);
+    glBindTexture(GL_TEXTURE_2D, texture->glName());
+    GLint compressed = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_COMPRESSED_ARB, &compressed);
+    EXPECT_TRUE(compressed);
+    CTexture::releaseAll();
+    CTexture::reloadAll();
+    drawWhole(*texture, 10, 10);
+    EXPECT_EQ(s_window->pixel(13, 13), kRed);
+}
+
 TEST_F(TextureDisplay, BindSkipsOnlyWhenTheSameTextureIsBound) {
     auto first = loadTexture(nullptr, quadrantPicture(), false, false);
     first->bind();
