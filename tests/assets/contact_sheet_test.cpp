@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -14,29 +15,25 @@
 
 namespace {
 
-TEST(ContactSheet, DrawsTheWholeTreeThroughTheGameCodeWithoutAFailure) {
-    const std::string out = std::string(VELMORA_TEST_OUTPUT_DIR) + "/contact_sheet.png";
+// Runs the tool on a tree and checks its log and its pages.
+void drawTree(const std::string& tree, const std::string& out) {
     std::remove(out.c_str());
     // In a sanitizer build the tool keeps memory errors fatal; leak checking
     // is off for it alone, because SDL's D-Bus and the GL driver leave blocks
     // behind at exit that are not ours (the generator itself runs with it on).
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 timeout -s KILL 120 \"" +
-                                DataTree::path("velmora-contact-sheet") + "\" \"" + VELMORA_DATA_DIR + "\" \"" + out +
-                                "\"";
+                                DataTree::path("velmora-contact-sheet") + "\" \"" + tree + "\" \"" + out + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     // The log holds the driver's block and the closing line; any file the game
     // code could not read or decode would add a line naming it.
-    std::ifstream log(DataTree::path("contact_sheet.log"));
+    std::ifstream log(tree + "/contact_sheet.log");
     ASSERT_TRUE(log.good());
     int lines = 0;
     for (std::string line; std::getline(log, line);) {
         ++lines;
-        EXPECT_EQ(line.find(".tga"), std::string::npos) << line;
-        EXPECT_EQ(line.find(".png"), std::string::npos) << line;
-        EXPECT_EQ(line.find(".jpg"), std::string::npos) << line;
-        EXPECT_EQ(line.find(".spr"), std::string::npos) << line;
-        EXPECT_EQ(line.find(".xml"), std::string::npos) << line;
+        for (const char* kind : {".tga", ".png", ".jpg", ".spr", ".xml", ".txt", "not found"})
+            EXPECT_EQ(line.find(kind), std::string::npos) << line;
     }
     EXPECT_LE(lines, 8);
 
@@ -58,6 +55,20 @@ TEST(ContactSheet, DrawsTheWholeTreeThroughTheGameCodeWithoutAFailure) {
             }
         EXPECT_GT(colours.size(), 500u) << "page " << page;
     }
+}
+
+TEST(ContactSheet, DrawsTheWholeTreeThroughTheGameCodeWithoutAFailure) {
+    drawTree(VELMORA_DATA_DIR, std::string(VELMORA_TEST_OUTPUT_DIR) + "/contact_sheet.png");
+}
+
+// The same from the resource pack alone, with no loose folder beside it.
+TEST(ContactSheet, DrawsTheWholeTreeFromThePackAlone) {
+    if (!DataTree::exists("data/data.pk")) GTEST_SKIP() << "no data/data.pk: the pack tool is not built";
+    const std::filesystem::path tree = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "pack_only";
+    std::filesystem::remove_all(tree);
+    std::filesystem::create_directories(tree / "data");
+    std::filesystem::copy_file(DataTree::path("data/data.pk"), tree / "data" / "data.pk");
+    drawTree(tree.string(), std::string(VELMORA_TEST_OUTPUT_DIR) + "/contact_sheet_from_pack.png");
 }
 
 }  // namespace

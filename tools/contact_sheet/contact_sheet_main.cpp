@@ -12,6 +12,7 @@
 
 #include "app/application.h"
 #include "app/log.h"
+#include "build_settings.h"
 #include "files/paths.h"
 #include "files/property_file.h"
 #include "files/resource_pack.h"
@@ -236,6 +237,7 @@ int main(int argc, char** argv) {
     }
     Paths::setRootDirectory(argv[1]);
     openLog("contact_sheet.log");  // beside the data tree: names are resolved against it
+    mainPack().setKey(BuildSettings::kPackKey);
     mainPack().open("data/data.pk");  // loose files serve whatever the pack lacks
     CApplication* app = CApplication::instance("main");
     if (!app->createWindow("Velmora contact sheet", 0, 0, kPageWidth, kPageHeight) || !app->initGraphics()) {
