@@ -85,29 +85,31 @@ void makeBoardArt(const ArtContext& ctx) {
   });
   ctx.tree.writeSheetSprite("dat/particles.spr", *particles, "dat/particles.tga", 4, 4, false);
 
-  // Fireflies: two colours, a glowing body and beating wings.
+  // Fireflies seen from above: a glowing tail light and two beating wings.
   auto insects = drawSheet(2, 4, 32, 32, [](cairo_t* cr, int group, int frame) {
     const Rgba light = group == 0 ? rgb(0xd8ff6a) : rgb(0x7af0ff);
-    glow(cr, 16, 19, 11, light, 0.55 + 0.15 * (frame % 2));
-    const double spread = 0.35 + 0.25 * std::sin(frame * M_PI / 2);
+    glow(cr, 16, 20, 12, light, 0.5 + 0.2 * (frame % 2));
+    const double spread = 0.45 + 0.55 * std::fabs(std::cos(frame * M_PI / 4));
     for (int side = -1; side <= 1; side += 2) {
       cairo_save(cr);
-      cairo_translate(cr, 16, 14);
-      cairo_rotate(cr, side * (M_PI / 2 - spread));
-      cairo_scale(cr, 1.0, 0.45);
-      cairo_arc(cr, 0, -6, 6, 0, 2 * M_PI);
+      cairo_translate(cr, 16 + side * 5 * spread, 13);
+      cairo_scale(cr, spread, 1.0);
+      cairo_arc(cr, 0, 0, 5, 0, 2 * M_PI);
       cairo_restore(cr);
-      cairo_set_source_rgba(cr, 0.85, 0.95, 1, 0.55);
-      cairo_fill(cr);
+      cairo_set_source_rgba(cr, 0.85, 0.95, 1, 0.5);
+      cairo_fill_preserve(cr);
+      cairo_set_source_rgba(cr, 0.2, 0.3, 0.4, 0.6);
+      cairo_set_line_width(cr, 0.6);
+      cairo_stroke(cr);
     }
     cairo_save(cr);
-    cairo_translate(cr, 16, 16);
-    cairo_scale(cr, 0.6, 1.0);
+    cairo_translate(cr, 16, 15);
+    cairo_scale(cr, 0.55, 1.0);
     cairo_arc(cr, 0, 0, 6, 0, 2 * M_PI);
     cairo_restore(cr);
     cairo_set_source_rgba(cr, 0.18, 0.14, 0.1, 1);
     cairo_fill(cr);
-    cairo_arc(cr, 16, 20, 3, 0, 2 * M_PI);
+    cairo_arc(cr, 16, 20, 2.6, 0, 2 * M_PI);
     setColor(cr, lighter(light, 0.5));
     cairo_fill(cr);
   });
