@@ -2,7 +2,11 @@
 // at pictures that load; the opening hint and its demonstrations fit the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data_tree.h"
+#include "graphics/font.h"
+#include "ui/text_box.h"
 
 namespace {
 
@@ -33,6 +37,48 @@ TEST(DataTreeDocuments, HelpBookParsesIntoPagesWhosePicturesLoad) {
             }
         }
         EXPECT_GE(texts, 2) << "every page has a title and a text";
+    }
+}
+
+// Wrapped by the game's own text box with the game font, every help text
+// shows whole (no line beyond the item's visible count) and stays on the
+// page above the buttons, clear of the item's picture.
+TEST(DataTreeDocuments, HelpTextsFitTheirPages) {
+    const std::vector<unsigned char> fontBytes = DataTree::bytes("mui/font.tga");
+    CFont font;
+    ASSERT_TRUE(font.build(fontBytes.data(), fontBytes.size(), nullptr));
+    const CPropertyFile layout = DataTree::properties("mui/help_wnd.txt");
+    const float buttonsTop = layout.getFloat("m_close_btn.y", 0);
+    Xml::CXmlNode book;
+    ASSERT_NO_THROW(DataTree::xml("mui/help.xml", book));
+    for (const auto& page : book.children()) {
+        float pictureLeft = 800;
+        for (const auto& item : page->children())
+            if (item->child("image")) {
+                const Xml::CXmlNode* pos = item->child("pos");
+                pictureLeft = std::min(pictureLeft, pos->getFloat("x", 0) - item->getFloat("width", 0) / 2);
+            }
+        for (const auto& item : page->children()) {
+            const Xml::CXmlNode* text = item->child("text");
+            if (!text) continue;
+            const float size = item->getFloat("font_size", 0), width = item->getFloat("width", 0);
+            const int visible = static_cast<int>(item->getFloat("height", 0));
+            CTextBox box(&font, width, size, visible);
+            box.setText(text->text().c_str(), static_cast<int>(text->text().size()));
+            const Xml::CXmlNode* pos = item->child("pos");
+            const float x = pos->getFloat("x", 0), y = pos->getFloat("y", 0);
+            EXPECT_LE(static_cast<int>(box.lines().size()), visible) << text->text().substr(0, 40);
+            EXPECT_LT(y + (box.lines().size() - 1) * size, buttonsTop) << text->text().substr(0, 40);
+            for (const std::string& line : box.lines()) {
+                if (line.size() > 1) {  // a line of one word may be wider; ours never is
+                    const float right = x + font.textWidth(line.c_str(), size);
+                    EXPECT_LT(right, 780.0f) << line;
+                    if (y > 90) {  // body text, beside the picture; titles run above it
+                        EXPECT_LT(right - font.spaceWidth(size), pictureLeft) << line;
+                    }
+                }
+            }
+        }
     }
 }
 
