@@ -1,0 +1,25 @@
+// Loudness figures of rendered 16-bit audio, used to judge the generated
+// sounds and music by measurement.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace AudioCheck {
+
+struct PcmStats {
+    double seconds = 0.0;
+    double peakDbfs = -200.0;
+    double rmsDbfs = -200.0;
+    double longestSilenceSec = 0.0;  // longest run of windows below kSilenceDbfs
+    double clippedShare = 0.0;       // share of samples at full scale
+};
+
+constexpr double kSilenceDbfs = -60.0;
+
+double toDbfs(double linear);
+
+// `samples` holds `channels` interleaved channels at `sampleRateHz`.
+PcmStats measurePcm(const std::vector<int16_t>& samples, int channels, int sampleRateHz);
+
+}  // namespace AudioCheck
