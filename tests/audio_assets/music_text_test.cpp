@@ -43,11 +43,13 @@ channels 4
 rows 16
 instrument lead lead volume=40 pan=64
 instrument bass bass
+instrument hat hat volume=40
+track beat hat channels=1 x.o.
 track tune lead channels=2 pan=200
     C4:4 E4:2@32 -:2 r:4 ( G4:1 )*2
 chords low bass channels=4 low=A1 figure=1...5...
     Am:8 G/B:8
-pattern one tune low
+pattern one beat tune low
 order one one
 )";
 
@@ -61,7 +63,7 @@ TEST(MusicText, NotesInstrumentsVolumesAndPanningLandWhereWritten) {
     EXPECT_EQ(mod->len, 2);
     EXPECT_EQ(mod->bpm, 100);
     EXPECT_EQ(mod->spd, 6);
-    ASSERT_EQ(mod->ins, 2);
+    ASSERT_EQ(mod->ins, 3);
 
     // libxmp numbers notes from 1 at C-0 as XM does, plus one octave.
     struct Expected { int channel, row, note, ins, vol; };
@@ -75,6 +77,8 @@ TEST(MusicText, NotesInstrumentsVolumesAndPanningLandWhereWritten) {
         {3, 4, 29 + 12, 2, 0},        // E2, its fifth
         {3, 8, 32 + 12, 2, 0},        // G2: root of G/B at or above A1
         {3, 12, 39 + 12, 2, 0},       // D3
+        {0, 0, 49 + 12, 3, 0},        // grid 'x': the instrument's own volume
+        {0, 2, 49 + 12, 3, 22 + 1},   // grid 'o': a soft hit, 55% of the instrument's 40
     };
     for (const Expected& c : cases) {
         SCOPED_TRACE("channel " + std::to_string(c.channel) + " row " + std::to_string(c.row));
@@ -84,7 +88,7 @@ TEST(MusicText, NotesInstrumentsVolumesAndPanningLandWhereWritten) {
         EXPECT_EQ(e.vol, c.vol);
     }
     EXPECT_EQ(eventAt(mod, 0, 1, 1).note, 0) << "a held note writes nothing";
-    EXPECT_EQ(eventAt(mod, 0, 0, 0).note, 0) << "unused channels stay empty";
+    EXPECT_EQ(eventAt(mod, 0, 2, 0).note, 0) << "unused channels stay empty";
     const xmp_event& panned = eventAt(mod, 0, 1, 0);
     EXPECT_EQ(panned.fxt, 0x08);
     EXPECT_EQ(panned.fxp, 200);

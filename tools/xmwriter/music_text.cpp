@@ -222,6 +222,7 @@ private:
         int line = 0;
         int instrument = 0;
         int volume = -1;        // -1: the sample's own
+        int sampleVolume = 64;  // the instrument's own volume, which soft hits scale
         int pan = -1;           // -1: the instrument's own
         int gridNote = 60;
         int lowest = 60;
@@ -241,6 +242,7 @@ private:
         TrackContext ctx;
         ctx.line = s.line;
         ctx.instrument = instrument->second;
+        ctx.sampleVolume = m_module.instruments[static_cast<size_t>(instrument->second - 1)].sample.volume;
         ctx.track.channels = parseChannels(args.options.count("channels") ? args.options.at("channels") : "", s.line);
         for (const auto& [key, value] : args.options) {
             if (key == "volume") ctx.volume = toInt(value, s.line, 0, 64, key);
@@ -320,7 +322,7 @@ private:
         if (isGrid(token)) {
             for (char c : token) {
                 if (c != '.') {
-                    const int full = ctx.volume >= 0 ? ctx.volume : 64;
+                    const int full = ctx.volume >= 0 ? ctx.volume : ctx.sampleVolume;
                     emitNote(ctx, ctx.row, 0, ctx.gridNote, c == 'x' ? ctx.volume : static_cast<int>(full * kSoftHitShare));
                 }
                 ++ctx.row;
