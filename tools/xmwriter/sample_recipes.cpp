@@ -134,9 +134,9 @@ Recipe lead() {
     // A round, flute-like voice with gentle auto-vibrato.
     Recipe r = loopedRecipe({84, 100, {{1, 1.0f}, {2, 0.28f}, {3, 0.12f}, {4, 0.05f}, {5, 0.03f}}, {0}},
                             {3, 12, 50, 10}, 102);
-    r.vibratoSweep = 40;
-    r.vibratoDepth = 3;
-    r.vibratoRate = 10;
+    r.vibratoSweep = 60;
+    r.vibratoDepth = 4;
+    r.vibratoRate = 28;
     return r;
 }
 
