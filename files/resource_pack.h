@@ -49,6 +49,9 @@ public:
     static void decipher(unsigned char* data, size_t size, const std::string& key);
 
 private:
+    bool readEntry(const Entry& entry, CFileBlock& block) const;
+    static CFileBlock readLooseFile(const std::string& lowerCaseName);
+
     std::vector<Entry> m_entries;
     std::vector<std::string> m_names;
     std::string m_archivePath;
