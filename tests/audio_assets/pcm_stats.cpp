@@ -17,6 +17,14 @@ double toDbfs(double linear) {
     return linear > 0.0 ? 20.0 * std::log10(linear) : -200.0;
 }
 
+std::vector<int16_t> samplesFromBytes(const std::vector<unsigned char>& bytes) {
+    std::vector<int16_t> samples(bytes.size() / 2);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    }
+    return samples;
+}
+
 PcmStats measurePcm(const std::vector<int16_t>& samples, int channels, int sampleRateHz) {
     PcmStats stats;
     if (samples.empty() || channels <= 0 || sampleRateHz <= 0) return stats;

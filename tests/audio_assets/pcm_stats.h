@@ -19,6 +19,9 @@ constexpr double kSilenceDbfs = -60.0;
 
 double toDbfs(double linear);
 
+// Reads 16-bit little-endian sample bytes, as a WAV "data" chunk holds them.
+std::vector<int16_t> samplesFromBytes(const std::vector<unsigned char>& bytes);
+
 // `samples` holds `channels` interleaved channels at `sampleRateHz`.
 PcmStats measurePcm(const std::vector<int16_t>& samples, int channels, int sampleRateHz);
 

@@ -2,7 +2,8 @@
 // independent player packaged by Debian (openmpt123) must render each one to
 // a WAV file of the same length, with sound in it.
 #include "pcm_stats.h"
-#include "wav_probe.h"
+
+#include "sound/wav_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,12 @@ TEST_P(SecondPlayer, RendersModuleToAFileOfOneToThreeMinutes) {
                                 output + "' '" + module + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-    const auto wav = AudioCheck::readWav(output);
-    ASSERT_TRUE(wav) << "openmpt123 wrote no readable WAV file";
-    const AudioCheck::PcmStats stats = AudioCheck::measurePcm(wav->samples, wav->channels, wav->sampleRateHz);
+    CWavData wav;
+    std::string error;
+    ASSERT_TRUE(Wav::readFile(output, wav, &error)) << "openmpt123 wrote no readable WAV file: " << error;
+    ASSERT_EQ(wav.bitsPerSample, 16);
+    const AudioCheck::PcmStats stats = AudioCheck::measurePcm(AudioCheck::samplesFromBytes(wav.samples), wav.channels,
+                                                              static_cast<int>(wav.samplesPerSecond));
     std::printf("%-7s openmpt123: %.1f s, rms %.1f dBFS, peak %.1f dBFS\n", GetParam(), stats.seconds,
                 stats.rmsDbfs, stats.peakDbfs);
     EXPECT_GE(stats.seconds, 60.0);

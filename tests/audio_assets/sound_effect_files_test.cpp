@@ -1,8 +1,11 @@
-// The generated sound effects: readable PCM files of the expected format,
-// loud enough but never clipping, short, and silent at both ends so they
-// start and stop without a click.
+// The generated sound effects, read by the game's own WAV reader exactly as
+// the game loads them: PCM files of the expected format that the mixer can
+// play, loud enough but never clipping, short, and silent at both ends so
+// they start and stop without a click.
 #include "pcm_stats.h"
-#include "wav_probe.h"
+
+#include "files/paths.h"
+#include "sound/wav_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -28,25 +31,29 @@ double edgeRmsDbfs(const std::vector<int16_t>& s, size_t from, size_t count) {
 }
 
 TEST_P(SoundEffectFile, IsShortCleanPcmPeakingBetweenMinus6AndMinusPoint1Dbfs) {
-    const std::string path = std::string(VELMORA_DATA_DIR) + "/wav/" + GetParam();
-    const auto wav = AudioCheck::readWav(path);
-    ASSERT_TRUE(wav) << path << " is missing or not a RIFF/WAVE file";
-    EXPECT_EQ(wav->formatTag, 1);
-    EXPECT_EQ(wav->bitsPerSample, 16);
-    EXPECT_TRUE(wav->sampleRateHz == 22050 || wav->sampleRateHz == 44100) << wav->sampleRateHz;
-    ASSERT_GE(wav->channels, 1);
-    ASSERT_FALSE(wav->samples.empty());
+    Paths::setRootDirectory(VELMORA_DATA_DIR);
+    const std::string name = std::string("wav/") + GetParam();
+    CWavData wav;
+    std::string error;
+    ASSERT_TRUE(Wav::readFile(name, wav, &error)) << name << ": " << error;
+    EXPECT_EQ(wav.formatTag, Wav::kFormatPcm);
+    EXPECT_EQ(wav.bitsPerSample, 16);
+    EXPECT_TRUE(wav.samplesPerSecond == 22050 || wav.samplesPerSecond == 44100) << wav.samplesPerSecond;
+    ASSERT_GE(wav.channels, 1);
+    ASSERT_TRUE(Wav::isPlayable(wav));
+    EXPECT_FALSE(Wav::toMixerFormat(wav).empty());
 
-    const AudioCheck::PcmStats stats = AudioCheck::measurePcm(wav->samples, wav->channels, wav->sampleRateHz);
+    const std::vector<int16_t> s = AudioCheck::samplesFromBytes(wav.samples);
+    ASSERT_FALSE(s.empty());
+    const AudioCheck::PcmStats stats = AudioCheck::measurePcm(s, wav.channels, static_cast<int>(wav.samplesPerSecond));
     std::printf("%-16s %.3f s, peak %.2f dBFS, rms %.1f dBFS\n", GetParam(), stats.seconds, stats.peakDbfs, stats.rmsDbfs);
     EXPECT_LE(stats.seconds, kMaxEffectSec);
     EXPECT_GE(stats.peakDbfs, -6.0);
     EXPECT_LE(stats.peakDbfs, -0.1);
 
-    const auto& s = wav->samples;
     EXPECT_LE(std::abs(s.front()), kEdgeLimit);
     EXPECT_LE(std::abs(s.back()), kEdgeLimit);
-    const size_t tail = std::min(s.size(), static_cast<size_t>(kTailSec * wav->sampleRateHz) * wav->channels);
+    const size_t tail = std::min(s.size(), static_cast<size_t>(kTailSec * wav.samplesPerSecond) * wav.channels);
     EXPECT_LE(edgeRmsDbfs(s, s.size() - tail, tail), kTailMaxDbfs) << "ends abruptly";
 }
 
