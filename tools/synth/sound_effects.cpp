@@ -108,8 +108,9 @@ Buffer makeBonk() {
     return finish(std::move(out), 0.0015, 0.04);
 }
 
-// A struck singing bowl: inharmonic partials, each a slightly detuned pair
-// so the ring slowly beats, for the special balls' effects.
+// A struck singing bowl: inharmonic partials, each with a quieter, slightly
+// detuned twin so the ring gently wavers (equal twins would beat to silence),
+// for the special balls' effects.
 Buffer makeBowl() {
     struct Partial { double ratio; float gain; double decaySec; };
     const Partial partials[] = {{1.0, 1.0f, 0.9}, {2.71, 0.45f, 0.6}, {5.05, 0.2f, 0.35}, {8.1, 0.08f, 0.2}};
@@ -120,7 +121,7 @@ Buffer makeBowl() {
         SineOsc b;
         for (size_t i = 0; i < out.size(); ++i) {
             const double t = timeOf(i);
-            const float pair = 0.5f * (a.next(baseHz * p.ratio, kRate) + b.next(baseHz * p.ratio + 1.3, kRate));
+            const float pair = 0.7f * a.next(baseHz * p.ratio, kRate) + 0.3f * b.next(baseHz * p.ratio + 1.3, kRate);
             out[i] += p.gain * pair * static_cast<float>(strikeEnvelope(t, 0.003, p.decaySec));
         }
     }
