@@ -1,12 +1,16 @@
-// The generated music modules, played through once by libxmp: each lasts
-// one to three minutes, never falls silent for two seconds, leaves room for
-// the sound effects, and does not clip.
+// The generated music modules, played through once by the game's own module
+// player (libxmp underneath): each lasts one to three minutes, never falls
+// silent for two seconds, leaves room for the sound effects, and does not clip.
 #include "pcm_stats.h"
+
+#include "sound/module/module_player.h"
 
 #include <gtest/gtest.h>
 #include <xmp.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -20,16 +24,8 @@ constexpr double kMaxClippedShare = 1e-5;
 // Background music: audible, but well below the sound effects' level.
 constexpr double kMinRmsDbfs = -30.0;
 constexpr double kMaxRmsDbfs = -14.0;
-constexpr int kMaxFrames = 200000;  // guards against a module that never ends
-
-struct ContextDeleter {
-    void operator()(xmp_context ctx) const {
-        xmp_end_player(ctx);
-        xmp_release_module(ctx);
-        xmp_free_context(ctx);
-    }
-};
-using Context = std::unique_ptr<std::remove_pointer_t<xmp_context>, ContextDeleter>;
+constexpr size_t kChunkFrames = 1024;
+constexpr size_t kMaxFrames = static_cast<size_t>(kRateHz) * 600;  // guards against a module that never ends
 
 struct Rendering {
     std::vector<int16_t> samples;
@@ -37,24 +33,36 @@ struct Rendering {
     int speed = 0;
 };
 
-// Plays the module once from the start, stopping when the player loops.
-::testing::AssertionResult renderOnce(const std::string& path, Rendering& out) {
-    Context ctx(xmp_create_context());
-    if (xmp_load_module(ctx.get(), path.c_str()) != 0) return ::testing::AssertionFailure() << "libxmp cannot load " << path;
-    if (xmp_start_player(ctx.get(), kRateHz, 0) != 0) return ::testing::AssertionFailure() << "libxmp cannot play " << path;
-    xmp_module_info info;
-    xmp_get_module_info(ctx.get(), &info);
-    out.bpm = info.mod->bpm;
-    out.speed = info.mod->spd;
-    for (int frame = 0; frame < kMaxFrames; ++frame) {
-        if (xmp_play_frame(ctx.get()) != 0) break;
-        xmp_frame_info fi;
-        xmp_get_frame_info(ctx.get(), &fi);
-        if (fi.loop_count > 0) return ::testing::AssertionSuccess();
-        const auto* pcm = static_cast<const int16_t*>(fi.buffer);
-        out.samples.insert(out.samples.end(), pcm, pcm + fi.buffer_size / 2);
+// The module's own tempo, as libxmp reads it from the file.
+::testing::AssertionResult readTempo(const std::string& path, Rendering& out) {
+    xmp_context ctx = xmp_create_context();
+    const bool loaded = xmp_load_module(ctx, path.c_str()) == 0;
+    if (loaded) {
+        xmp_module_info info;
+        xmp_get_module_info(ctx, &info);
+        out.bpm = info.mod->bpm;
+        out.speed = info.mod->spd;
+        xmp_release_module(ctx);
     }
-    return ::testing::AssertionFailure() << path << " did not reach its end";
+    xmp_free_context(ctx);
+    if (!loaded) return ::testing::AssertionFailure() << "libxmp cannot load " << path;
+    return ::testing::AssertionSuccess();
+}
+
+// Plays the module once from the start, as the game's music does.
+::testing::AssertionResult renderOnce(const std::string& path, Rendering& out) {
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    CModulePlayer player;
+    if (!player.load(bytes.data(), bytes.size())) return ::testing::AssertionFailure() << "cannot load " << path;
+    if (!player.play()) return ::testing::AssertionFailure() << "cannot play " << path;
+    std::vector<int16_t> chunk(kChunkFrames * 2);
+    while (player.isPlaying()) {
+        const size_t frames = player.render(chunk.data(), kChunkFrames);
+        out.samples.insert(out.samples.end(), chunk.begin(), chunk.begin() + static_cast<long>(frames * 2));
+        if (out.samples.size() / 2 > kMaxFrames) return ::testing::AssertionFailure() << path << " did not reach its end";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 class MusicModule : public ::testing::TestWithParam<const char*> {};
@@ -62,6 +70,7 @@ class MusicModule : public ::testing::TestWithParam<const char*> {};
 TEST_P(MusicModule, PlaysOnceInOneToThreeMinutesAtModerateLoudness) {
     const std::string path = std::string(VELMORA_DATA_DIR) + "/music/" + GetParam() + ".xm";
     Rendering r;
+    ASSERT_TRUE(readTempo(path, r));
     ASSERT_TRUE(renderOnce(path, r));
     const AudioCheck::PcmStats stats = AudioCheck::measurePcm(r.samples, 2, kRateHz);
     std::printf("%-7s %6.1f s, tempo %d (speed %d), rms %.1f dBFS, peak %.1f dBFS, "
