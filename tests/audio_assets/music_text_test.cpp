@@ -198,6 +198,7 @@ TEST(MusicText, MistakesAreReportedWithTheirLine) {
         {"instrument b kazoo\n", "unknown recipe"},
         {"pattern p t\n", "unknown track"},
         {"track t a channels=1 C4\npattern p t\norder p q\n", "unknown pattern"},
+        {"title A title far too long for the field\n", "longer than 20"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);

@@ -13,6 +13,7 @@
 namespace Music {
 namespace {
 
+constexpr size_t kMaxTitleChars = 20;  // the module name field
 constexpr int kTicksPerRow = 6;
 constexpr int kDefaultRows = 64;
 constexpr int kDefaultDurationRows = 4;
@@ -148,6 +149,7 @@ private:
         if (keyword == "title") {
             std::string title;
             for (size_t i = 1; i < s.words.size(); ++i) title += (i > 1 ? " " : "") + s.words[i];
+            if (title.size() > kMaxTitleChars) fail(s.line, "title longer than 20 characters");
             m_module.name = title;
         } else if (keyword == "tempo") {
             needWords(s, 2);

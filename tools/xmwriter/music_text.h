@@ -1,6 +1,6 @@
 // Compiles a piece of music written as text into a Module.
 //
-//   title <words>            name stored in the module
+//   title <words>            name stored in the module (20 characters at most)
 //   tempo <beats per minute> four rows to a beat, six ticks to a row
 //   channels <n>             even, 2..32
 //   rows <n>                 default rows per pattern (64)
