@@ -94,6 +94,26 @@ TEST(MusicText, NotesInstrumentsVolumesAndPanningLandWhereWritten) {
     EXPECT_EQ(panned.fxp, 200);
 }
 
+TEST(MusicText, LegatoChordsStrikeOnlyTheTonesThatChange) {
+    const char* const text = R"(
+channels 4
+instrument pad pad
+chords pads pad channels=1,2,3 low=F#3 legato=yes  D:4 Bm:4 r:4 Bm:4
+pattern p rows=16 pads
+order p
+)";
+    Context ctx = loadText(text);
+    xmp_module_info info;
+    xmp_get_module_info(ctx.get(), &info);
+    // D is F#3 A3 D4, Bm is F#3 B3 D4: only the middle voice moves.
+    EXPECT_NE(eventAt(info.mod, 0, 0, 0).note, 0);
+    EXPECT_EQ(eventAt(info.mod, 0, 0, 4).note, 0);
+    EXPECT_EQ(eventAt(info.mod, 0, 1, 4).note, 48 + 12);  // B3 is XM note 48
+    EXPECT_EQ(eventAt(info.mod, 0, 2, 4).note, 0);
+    // After a key-off every tone is struck again.
+    for (int channel = 0; channel < 3; ++channel) EXPECT_NE(eventAt(info.mod, 0, channel, 12).note, 0);
+}
+
 TEST(MusicText, FileStartsWithTheXmSignatureAndVersion) {
     const std::vector<uint8_t> bytes = Xm::writeModule(Music::compileMusic(kSmallPiece));
     ASSERT_GT(bytes.size(), 80u);

@@ -229,6 +229,8 @@ private:
         int gridNote = 60;
         int lowest = 60;
         std::string figure;
+        bool legato = false;           // block chords keep common tones sounding
+        std::vector<int> soundingPitch;  // per lane, -1 when silent
         Track track;
         int row = 0;
         int duration = kDefaultDurationRows;
@@ -246,6 +248,7 @@ private:
         ctx.instrument = instrument->second;
         ctx.sampleVolume = m_module.instruments[static_cast<size_t>(instrument->second - 1)].sample.volume;
         ctx.track.channels = parseChannels(args.options.count("channels") ? args.options.at("channels") : "", s.line);
+        ctx.soundingPitch.assign(ctx.track.channels.size(), -1);
         for (const auto& [key, value] : args.options) {
             if (key == "volume") ctx.volume = toInt(value, s.line, 0, 64, key);
             else if (key == "pan") ctx.pan = toInt(value, s.line, 0, 255, key);
@@ -254,6 +257,7 @@ private:
                 if (!pitch) fail(s.line, "bad note '" + value + "'");
                 (key == "note" ? ctx.gridNote : ctx.lowest) = *pitch;
             } else if (key == "figure") ctx.figure = value;
+            else if (key == "legato") ctx.legato = value == "yes";
             else if (key != "channels") fail(s.line, "unknown option '" + key + "'");
         }
         size_t pos = 0;
@@ -308,6 +312,7 @@ private:
     }
 
     static void emitKeyOff(TrackContext& ctx, int row) {
+        ctx.soundingPitch.assign(ctx.track.channels.size(), -1);
         for (size_t lane = 0; lane < ctx.track.channels.size(); ++lane) {
             Xm::Cell cell;
             cell.note = Xm::kNoteOff;
@@ -360,7 +365,12 @@ private:
             if (!chord) fail(ctx.line, "bad chord '" + parts.body + "'");
             if (ctx.figure.empty()) {
                 const auto tones = voiceChord(*chord, ctx.lowest, static_cast<int>(ctx.track.channels.size()));
-                for (size_t lane = 0; lane < tones.size(); ++lane) emitNote(ctx, ctx.row, static_cast<int>(lane), tones[lane], volume);
+                for (size_t lane = 0; lane < tones.size(); ++lane) {
+                    // A tone the previous chord already holds on this lane just keeps sounding.
+                    if (ctx.legato && ctx.soundingPitch[lane] == tones[lane]) continue;
+                    emitNote(ctx, ctx.row, static_cast<int>(lane), tones[lane], volume);
+                    ctx.soundingPitch[lane] = tones[lane];
+                }
             } else {
                 playFigure(ctx, *chord, volume);
             }

@@ -12,8 +12,10 @@
 //       volume, a grid such as x...o...x.x.o... plays `note` (x full,
 //       o soft) one character per row
 //   chords <name> <instrument> channels=<c>,... [low=G3] [figure=1.5.8.5.]
+//          [legato=yes]
 //       Am:16 Fmaj7:16 G/B:8 ... (block chords voiced above `low`, or, with
-//       a figure, one row per character: 1 3 5 7 8 9 b, . hold, r key off)
+//       a figure, one row per character: 1 3 5 7 8 9 b, . hold, r key off;
+//       legato block chords do not strike again a tone held on its channel)
 //   pattern <name> [rows=<n>] <track> <track> ...
 //   order <pattern> <pattern> ...
 //
