@@ -24,6 +24,9 @@ constexpr double kMaxClippedShare = 1e-5;
 // Background music: audible, but well below the sound effects' level.
 constexpr double kMinRmsDbfs = -30.0;
 constexpr double kMaxRmsDbfs = -14.0;
+// 95% of the music stays at least 5 dB under the sound effects' loudest
+// moments (at full music volume; the game's default is quieter still).
+constexpr double kMaxShortTermP95Dbfs = -19.0;
 constexpr size_t kChunkFrames = 1024;
 constexpr size_t kMaxFrames = static_cast<size_t>(kRateHz) * 600;  // guards against a module that never ends
 
@@ -73,9 +76,9 @@ TEST_P(MusicModule, PlaysOnceInOneToThreeMinutesAtModerateLoudness) {
     ASSERT_TRUE(readTempo(path, r));
     ASSERT_TRUE(renderOnce(path, r));
     const AudioCheck::PcmStats stats = AudioCheck::measurePcm(r.samples, 2, kRateHz);
-    std::printf("%-7s %6.1f s, tempo %d (speed %d), rms %.1f dBFS, peak %.1f dBFS, "
+    std::printf("%-7s %6.1f s, tempo %d (speed %d), rms %.1f dBFS, peak %.1f dBFS, short-term p95 %.1f dBFS, "
                 "longest quiet %.2f s, clipped %.6f%%\n",
-                GetParam(), stats.seconds, r.bpm, r.speed, stats.rmsDbfs, stats.peakDbfs,
+                GetParam(), stats.seconds, r.bpm, r.speed, stats.rmsDbfs, stats.peakDbfs, stats.shortTermP95Dbfs,
                 stats.longestSilenceSec, stats.clippedShare * 100.0);
     EXPECT_GE(stats.seconds, kMinSec);
     EXPECT_LE(stats.seconds, kMaxSec);
@@ -83,6 +86,7 @@ TEST_P(MusicModule, PlaysOnceInOneToThreeMinutesAtModerateLoudness) {
     EXPECT_LE(stats.clippedShare, kMaxClippedShare);
     EXPECT_GE(stats.rmsDbfs, kMinRmsDbfs);
     EXPECT_LE(stats.rmsDbfs, kMaxRmsDbfs);
+    EXPECT_LE(stats.shortTermP95Dbfs, kMaxShortTermP95Dbfs) << "too loud for the sound effects to stand out";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPieces, MusicModule,

@@ -13,7 +13,13 @@ struct PcmStats {
     double rmsDbfs = -200.0;
     double longestSilenceSec = 0.0;  // longest run of windows below kSilenceDbfs
     double clippedShare = 0.0;       // share of samples at full scale
+    // Short-term loudness over kShortTermSec windows: the loudest window, and
+    // the level that 95% of the windows stay below.
+    double loudestShortTermDbfs = -200.0;
+    double shortTermP95Dbfs = -200.0;
 };
+
+constexpr double kShortTermSec = 0.02;
 
 constexpr double kSilenceDbfs = -60.0;
 

@@ -21,6 +21,9 @@ constexpr double kMaxEffectSec = 3.0;
 constexpr double kEdgeLimit = 0.01 * 32768.0;  // first and last sample within 1% of full scale
 constexpr double kTailSec = 0.005;
 constexpr double kTailMaxDbfs = -30.0;
+// Loud enough at its loudest moment to stand out over the music, whose
+// short-term level the module checks hold at or below -19 dBFS.
+constexpr double kMinLoudestShortTermDbfs = -14.0;
 
 class SoundEffectFile : public ::testing::TestWithParam<const char*> {};
 
@@ -46,10 +49,12 @@ TEST_P(SoundEffectFile, IsShortCleanPcmPeakingBetweenMinus6AndMinusPoint1Dbfs) {
     const std::vector<int16_t> s = AudioCheck::samplesFromBytes(wav.samples);
     ASSERT_FALSE(s.empty());
     const AudioCheck::PcmStats stats = AudioCheck::measurePcm(s, wav.channels, static_cast<int>(wav.samplesPerSecond));
-    std::printf("%-16s %.3f s, peak %.2f dBFS, rms %.1f dBFS\n", GetParam(), stats.seconds, stats.peakDbfs, stats.rmsDbfs);
+    std::printf("%-16s %.3f s, peak %.2f dBFS, rms %.1f dBFS, loudest %.0f ms %.1f dBFS\n", GetParam(), stats.seconds,
+                stats.peakDbfs, stats.rmsDbfs, AudioCheck::kShortTermSec * 1000.0, stats.loudestShortTermDbfs);
     EXPECT_LE(stats.seconds, kMaxEffectSec);
     EXPECT_GE(stats.peakDbfs, -6.0);
     EXPECT_LE(stats.peakDbfs, -0.1);
+    EXPECT_GE(stats.loudestShortTermDbfs, kMinLoudestShortTermDbfs) << "would drown in the music";
 
     EXPECT_LE(std::abs(s.front()), kEdgeLimit);
     EXPECT_LE(std::abs(s.back()), kEdgeLimit);
