@@ -114,6 +114,29 @@ order p
     for (int channel = 0; channel < 3; ++channel) EXPECT_NE(eventAt(info.mod, 0, channel, 12).note, 0);
 }
 
+TEST(MusicText, ALikeTrackReplaysAnotherTrackTransposedOnItsOwnInstrument) {
+    const char* const text = R"(
+channels 4
+instrument lead lead
+instrument low marimba
+track tune lead channels=1 ( C5:2 E5:2 )*2
+track echo low channels=3 like=tune transpose=-12
+pattern p rows=8 tune echo
+order p
+)";
+    Context ctx = loadText(text);
+    xmp_module_info info;
+    xmp_get_module_info(ctx.get(), &info);
+    for (int row = 0; row < 8; row += 2) {
+        const xmp_event& tune = eventAt(info.mod, 0, 0, row);
+        const xmp_event& echo = eventAt(info.mod, 0, 2, row);
+        EXPECT_EQ(echo.note + 12, tune.note) << "row " << row;
+        EXPECT_EQ(echo.ins, 2);
+    }
+    EXPECT_THROW(Music::compileMusic("channels 2\ninstrument a pad\ntrack t a channels=1 like=nothing\n"),
+                 Music::ParseError);
+}
+
 TEST(MusicText, FileStartsWithTheXmSignatureAndVersion) {
     const std::vector<uint8_t> bytes = Xm::writeModule(Music::compileMusic(kSmallPiece));
     ASSERT_GT(bytes.size(), 80u);

@@ -142,6 +142,8 @@ private:
     int m_defaultRows = kDefaultRows;
     std::map<std::string, int> m_instruments;
     std::map<std::string, Track> m_tracks;
+    // Each track's notes as written (repeats expanded), for tracks that copy them.
+    std::map<std::string, std::pair<bool, std::vector<std::string>>> m_trackTokens;
     std::map<std::string, int> m_patterns;
 
     void dispatch(const Statement& s) {
@@ -232,6 +234,7 @@ private:
         bool legato = false;           // block chords keep common tones sounding
         std::vector<int> soundingPitch;  // per lane, -1 when silent
         Track track;
+        int transpose = 0;  // semitones added to every pitch
         int row = 0;
         int duration = kDefaultDurationRows;
     };
@@ -258,15 +261,32 @@ private:
                 (key == "note" ? ctx.gridNote : ctx.lowest) = *pitch;
             } else if (key == "figure") ctx.figure = value;
             else if (key == "legato") ctx.legato = value == "yes";
-            else if (key != "channels") fail(s.line, "unknown option '" + key + "'");
+            else if (key == "transpose") ctx.transpose = toInt(value, s.line, -48, 48, key);
+            else if (key != "channels" && key != "like") fail(s.line, "unknown option '" + key + "'");
         }
-        size_t pos = 0;
-        for (const std::string& token : expandRepeats(args.positional, pos, s.line, false)) {
+        const std::vector<std::string> tokens = trackTokens(s, args, chordTrack);
+        for (const std::string& token : tokens) {
             if (chordTrack) chordToken(ctx, token);
             else noteToken(ctx, token);
         }
         ctx.track.length = ctx.row;
         m_tracks[name] = std::move(ctx.track);
+        m_trackTokens[name] = {chordTrack, tokens};
+    }
+
+    // The track's own notes, or with like=<track> those of an earlier track
+    // of the same kind, so a line can be doubled by another instrument.
+    std::vector<std::string> trackTokens(const Statement& s, const Arguments& args, bool chordTrack) const {
+        const auto like = args.options.find("like");
+        if (like == args.options.end()) {
+            size_t pos = 0;
+            return expandRepeats(args.positional, pos, s.line, false);
+        }
+        if (!args.positional.empty()) fail(s.line, "a track with like= has no notes of its own");
+        const auto found = m_trackTokens.find(like->second);
+        if (found == m_trackTokens.end()) fail(s.line, "unknown track '" + like->second + "'");
+        if (found->second.first != chordTrack) fail(s.line, "like= must name a track of the same kind");
+        return found->second.second;
     }
 
     // Splits "body:rows@volume" into its parts; rows and volume are optional.
@@ -301,7 +321,7 @@ private:
 
     static void emitNote(TrackContext& ctx, int row, int lane, int pitch, int volume) {
         Xm::Cell cell;
-        cell.note = xmNote(pitch, ctx.line);
+        cell.note = xmNote(pitch + ctx.transpose, ctx.line);
         cell.instrument = static_cast<uint8_t>(ctx.instrument);
         if (volume >= 0) cell.volume = static_cast<uint8_t>(Xm::kFirstVolumeSet + volume);
         if (ctx.pan >= 0) {

@@ -16,6 +16,9 @@
 //       Am:16 Fmaj7:16 G/B:8 ... (block chords voiced above `low`, or, with
 //       a figure, one row per character: 1 3 5 7 8 9 b, . hold, r key off;
 //       legato block chords do not strike again a tone held on its channel)
+//   Either kind takes transpose=<semitones>, and like=<earlier track> in
+//   place of notes to play that track's notes again (say, on another
+//   instrument, an octave lower).
 //   pattern <name> [rows=<n>] <track> <track> ...
 //   order <pattern> <pattern> ...
 //
