@@ -242,6 +242,8 @@ TEST(MusicText, MistakesAreReportedWithTheirLine) {
         {"pattern p t\n", "unknown track"},
         {"track t a channels=1 C4\npattern p t\norder p q\n", "unknown pattern"},
         {"title A title far too long for the field\n", "longer than 20"},
+        {"instrument b bell volum=30\n", "unknown option 'volum'"},
+        {"track t a channels=1 ( ( ( ( C4 )*64 )*64 )*64 )*64\n", "too many notes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);

@@ -18,6 +18,8 @@ constexpr int kTicksPerRow = 6;
 constexpr int kDefaultRows = 64;
 constexpr int kDefaultDurationRows = 4;
 constexpr double kSoftHitShare = 0.55;
+// Far more than any track can fit in a pattern; stops nested repeats from exploding.
+constexpr size_t kMaxTrackTokens = 100000;
 constexpr int kXmNoteOffsetFromMidi = 11;  // MIDI 60 (middle C) is XM note 49, C-4
 
 struct Statement {
@@ -45,9 +47,9 @@ std::vector<Statement> splitStatements(const std::string& text) {
     while (std::getline(lines, line)) {
         ++number;
         line.erase(commentStart(line));
-        std::istringstream words(line);
+        std::istringstream wordStream(line);
         std::vector<std::string> found;
-        for (std::string w; words >> w;) found.push_back(w);
+        for (std::string w; wordStream >> w;) found.push_back(w);
         if (found.empty()) continue;
         const bool continues = std::isspace(static_cast<unsigned char>(line[0])) && !statements.empty();
         if (continues) {
@@ -105,6 +107,7 @@ std::vector<std::string> expandRepeats(const std::vector<std::string>& tokens, s
             if (pos == 0 || tokens[pos - 1].rfind(")*", 0) != 0) fail(line, "'(' without ')*N'");
             const int times = toInt(tokens[pos - 1].substr(2), line, 1, 64, "repeat count");
             for (int i = 0; i < times; ++i) out.insert(out.end(), group.begin(), group.end());
+            if (out.size() > kMaxTrackTokens) fail(line, "repeats expand to too many notes");
             continue;
         }
         if (token.rfind(")*", 0) == 0) {
@@ -133,7 +136,7 @@ class Compiler {
 public:
     Xm::Module run(const std::string& text) {
         for (const Statement& s : splitStatements(text)) dispatch(s);
-        if (m_module.orders.empty()) fail(0, "no order list");
+        if (m_module.orders.empty()) throw ParseError("no order list");
         return std::move(m_module);
     }
 
@@ -186,12 +189,15 @@ private:
         const std::string& name = s.words[1];
         if (m_instruments.count(name)) fail(s.line, "instrument '" + name + "' defined twice");
         const Arguments args = splitArguments(s.words, 3);
+        if (!args.positional.empty()) fail(s.line, "unexpected '" + args.positional[0] + "'");
+        static const char* const kEnvelopeKeys[] = {"attack", "decay", "sustain", "release"};
         InstrumentSettings settings;
         for (const auto& [key, value] : args.options) {
+            const bool envelopeKey = std::find(std::begin(kEnvelopeKeys), std::end(kEnvelopeKeys), key) != std::end(kEnvelopeKeys);
             if (key == "volume") settings.volume = toInt(value, s.line, 0, 64, key);
             else if (key == "pan") settings.panning = toInt(value, s.line, 0, 255, key);
+            else if (!envelopeKey) fail(s.line, "unknown option '" + key + "'");
         }
-        static const char* const kEnvelopeKeys[] = {"attack", "decay", "sustain", "release"};
         const bool customEnvelope = std::any_of(std::begin(kEnvelopeKeys), std::end(kEnvelopeKeys),
                                                 [&](const char* k) { return args.options.count(k) > 0; });
         if (customEnvelope) {
