@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <xmp.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -27,6 +28,9 @@ constexpr double kMaxRmsDbfs = -14.0;
 // 95% of the music stays at least 5 dB under the sound effects' loudest
 // moments (at full music volume; the game's default is quieter still).
 constexpr double kMaxShortTermP95Dbfs = -19.0;
+// Panned instruments leave a clear difference between the channels; a mono
+// mix would measure far below this.
+constexpr double kMinStereoWidthDb = -25.0;
 constexpr size_t kChunkFrames = 1024;
 constexpr size_t kMaxFrames = static_cast<size_t>(kRateHz) * 600;  // guards against a module that never ends
 
@@ -68,6 +72,20 @@ struct Rendering {
     return ::testing::AssertionSuccess();
 }
 
+// Level of the difference between the channels relative to their sum, in dB:
+// very low for mono, higher the wider the instruments are spread.
+double stereoWidthDb(const std::vector<int16_t>& stereo) {
+    double side = 0.0;
+    double mid = 0.0;
+    for (size_t i = 0; i + 1 < stereo.size(); i += 2) {
+        const double l = stereo[i];
+        const double r = stereo[i + 1];
+        side += (l - r) * (l - r);
+        mid += (l + r) * (l + r);
+    }
+    return mid > 0.0 ? 10.0 * std::log10(side / mid) : -200.0;
+}
+
 class MusicModule : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(MusicModule, PlaysOnceInOneToThreeMinutesAtModerateLoudness) {
@@ -87,6 +105,9 @@ TEST_P(MusicModule, PlaysOnceInOneToThreeMinutesAtModerateLoudness) {
     EXPECT_GE(stats.rmsDbfs, kMinRmsDbfs);
     EXPECT_LE(stats.rmsDbfs, kMaxRmsDbfs);
     EXPECT_LE(stats.shortTermP95Dbfs, kMaxShortTermP95Dbfs) << "too loud for the sound effects to stand out";
+    const double width = stereoWidthDb(r.samples);
+    std::printf("%-7s stereo width (side/mid) %.1f dB\n", GetParam(), width);
+    EXPECT_GE(width, kMinStereoWidthDb) << "instruments are not spread across the stereo field";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPieces, MusicModule,
