@@ -42,11 +42,18 @@ void setContextAttributes() {
 
 }  // namespace
 
-// The windowing library's desktop-bus helper keeps a buffer that libdbus never
-// frees, even after a full shutdown; the leak checker of sanitizer builds is
-// told to ignore that one library and nothing else. Unused in normal builds.
+// Leaks of the system libraries that the leak checker of sanitizer builds is
+// told to ignore (unused in normal builds):
+// - the windowing library's desktop-bus helper keeps a buffer that libdbus
+//   never frees, even after a full shutdown;
+// - the software GL driver keeps two small blocks from its first draw; the
+//   driver is unloaded before the check runs, so its frames are reported under
+//   the neighbouring sanitizer runtime's name (or no module at all).
 extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n"
+           "leak:libubsan.so\n";
+}
 
 struct CPlatformWindow::Impl {
     SDL_Window* window = nullptr;
