@@ -448,3 +448,35 @@ TEST_F(WindowTest, MinimizingInFullScreenReturnsToAWindowAndRestoreReactivates) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, PointerOverTheTitleBarGivesANegativeY) {
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool missing";
+    const CRect outer = app->window()->outerRect();
+    const CPoint corner = app->window()->position();
+    if (corner.y - outer.top < 4) GTEST_SKIP() << "the window manager draws no title bar";
+    const int titleY = (outer.top + corner.y) / 2;
+    const int x = corner.x + 200;
+    ASSERT_EQ(std::system(("xdotool mousemove " + std::to_string(corner.x + 100) + " " +
+                           std::to_string(corner.y + 100)).c_str()), 0);
+    settle([&] { return app->input().cursorPosition().x == 100; });
+    ASSERT_EQ(std::system(("xdotool mousemove " + std::to_string(x) + " " + std::to_string(titleY)).c_str()), 0);
+    EXPECT_TRUE(settle([&] { return app->input().cursorPosition().y < 0; }))
+        << "cursor at " << app->input().cursorPosition().x << "," << app->input().cursorPosition().y;
+    EXPECT_EQ(app->input().cursorPosition().x, 200);
+    EXPECT_EQ(app->input().cursorPosition().y, titleY - corner.y);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, ClipboardTextRoundTrips) {
+    ASSERT_TRUE(Platform::setClipboardText("Velmora 42"));
+    std::string text;
+    ASSERT_TRUE(Platform::clipboardText(text));
+    EXPECT_EQ(text, "Velmora 42");
+}
+
+}  // namespace
