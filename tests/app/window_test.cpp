@@ -480,3 +480,22 @@ TEST_F(WindowTest, ClipboardTextRoundTrips) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, WindowAtTheDesktopCornerComesBackCentred) {
+    app->window()->moveTo(0, 0);
+    settle([&] { return app->windowRect().left <= 0; });
+    ASSERT_LE(app->windowRect().left, 0);
+    const CPoint desktop = app->window()->desktopSize();
+    ASSERT_TRUE(app->setFullScreen(800, 600));
+    settle([] { return true; });
+    ASSERT_TRUE(app->setWindowed());
+    const CPoint centre{(desktop.x - 800) / 2, (desktop.y - 600) / 2};
+    EXPECT_TRUE(settle([&] {
+        const CPoint corner = app->window()->position();
+        return corner.x == centre.x && corner.y == centre.y;
+    })) << "window at " << app->window()->position().x << "," << app->window()->position().y;
+}
+
+}  // namespace
