@@ -235,6 +235,7 @@ bool CPlatformWindow::Impl::translateButton(const SDL_MouseButtonEvent& e, bool 
     buttons = down ? (buttons | bit) : (buttons & ~bit);
     pointerX = e.x;
     pointerY = e.y;
+    pointerInside = true;  // a button event carries where the pointer is
     const CPoint at = toProgram(e.x, e.y);
     out.type = type;
     out.x = at.x;
