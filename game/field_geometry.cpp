@@ -1,7 +1,21 @@
 #include "game/field_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+namespace {
+// Points come from the mouse, from ball positions and from saved games; far
+// beyond any board they all mean "outside", and keeping them in this range
+// keeps the integer arithmetic below from overflowing.
+constexpr int kFarAwayPx = 1000000;
+int nearBoard(int v) { return std::clamp(v, -kFarAwayPx, kFarAwayPx); }
+int nearBoard(float v) {
+    if (!(v > -kFarAwayPx)) return -kFarAwayPx;  // also not-a-number
+    if (v > kFarAwayPx) return kFarAwayPx;
+    return static_cast<int>(v);
+}
+}  // namespace
 
 const float FieldGeometry::kRowHeightPx = static_cast<float>(std::sqrt(1200.0) + 1.1);
 
@@ -30,6 +44,7 @@ Vec4 FieldGeometry::cellCentre(int row, int col) const {
 }
 
 int FieldGeometry::rowOf(int y) const {
+    y = nearBoard(y);
     // Both truncations go toward zero, so points a little above the top row
     // still answer row 0; callers test the result. Rows are counted from half
     // a row above the middle row's band: with an odd number of rows that is the
@@ -43,6 +58,7 @@ int FieldGeometry::rowOf(int y) const {
 }
 
 int FieldGeometry::columnOf(int x, int y) const {
+    x = nearBoard(x);
     const int row = rowOf(y);
     const int shift = std::abs(middleRow() - row) * static_cast<int>(kHalfCellPx);
     const int fromLeft = x - static_cast<int>(kOriginX) - shift + static_cast<int>(kHalfCellPx);
@@ -50,8 +66,8 @@ int FieldGeometry::columnOf(int x, int y) const {
 }
 
 CellPos FieldGeometry::cellAt(float x, float y) const {
-    const int ix = static_cast<int>(x);
-    const int iy = static_cast<int>(y);
+    const int ix = nearBoard(x);
+    const int iy = nearBoard(y);
     return {rowOf(iy), columnOf(ix, iy)};
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "game/field_geometry.h"
@@ -64,6 +65,12 @@ TEST(FieldGeometry, PointsJustAboveOrLeftOfTheBoardTruncateToZero) {
     EXPECT_LT(g.rowOf(-200), 0);
     EXPECT_GE(g.rowOf(800), 9);
     EXPECT_FALSE(g.inRange(g.rowOf(-200), 0));
+    // Extreme points (a hand-edited saved preview, say) are simply outside.
+    for (int v : {INT_MIN, INT_MAX}) {
+        EXPECT_FALSE(g.inRange(g.rowOf(v), g.columnOf(v, v)));
+        const CellPos far = g.cellAt(static_cast<float>(v), static_cast<float>(v));
+        EXPECT_FALSE(g.inRange(far.row, far.col));
+    }
 }
 
 struct NeighbourCase {

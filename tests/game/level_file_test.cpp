@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "field_test_support.h"
+#include "files/paths.h"
 #include "game/level_file.h"
 
 namespace {
@@ -119,6 +122,33 @@ TEST(LevelFile, ACharacterOtherThanACellDigitIsAHole) {
     EXPECT_TRUE(field->cellExists(2, 0));
     EXPECT_EQ(field->cellBackAt(1, 1)->state(), CCellBack::Clean);
     EXPECT_EQ(field->cellBackAt(2, 0)->state(), CCellBack::Worn);
+}
+
+}  // namespace
+
+namespace {
+
+// The game reads levels through the "main" pack, which falls back to loose
+// files under the root folder.
+TEST(LevelFile, LoadsNumberedLevelsThroughTheMainPackAndNamesAMissingOne) {
+    const std::string root = std::string(VELMORA_TEST_OUTPUT_DIR) + "/level_pack_root";
+    std::filesystem::create_directories(root + "/levels");
+    {
+        std::ofstream out(root + "/levels/level007.txt", std::ios::binary);
+        out << "4\r\n20\r\n5\r\n0\r\n3\r\n2\r\n0000";
+    }
+    const std::string previousRoot = Paths::rootDirectory();
+    Paths::setRootDirectory(root);
+    const LevelLoadResult found = LevelFile::loadLevel(7);
+    const LevelLoadResult missing = LevelFile::loadLevel(8);
+    Paths::setRootDirectory(previousRoot);
+
+    ASSERT_TRUE(found.ok) << found.error;
+    EXPECT_EQ(found.level.colorCount, 4);
+    EXPECT_EQ(found.level.rows, 3);
+    EXPECT_EQ(found.level.map, "0000");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.error.find("levels/level008.txt"), std::string::npos) << missing.error;
 }
 
 }  // namespace
