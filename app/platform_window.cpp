@@ -42,6 +42,12 @@ void setContextAttributes() {
 
 }  // namespace
 
+// The windowing library's desktop-bus helper keeps a buffer that libdbus never
+// frees, even after a full shutdown; the leak checker of sanitizer builds is
+// told to ignore that one library and nothing else. Unused in normal builds.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 struct CPlatformWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -69,6 +75,9 @@ struct CPlatformWindow::Impl {
         if (context != nullptr) SDL_GL_DeleteContext(context);
         if (window != nullptr) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // With no subsystem left, let the library drop its process-wide state
+        // (its desktop bus connection among it) as well.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
 
     CPoint drawableSize() const {

@@ -78,15 +78,15 @@ public:
     void onChar(int code, int) override { journal.push_back("char " + std::to_string(code)); }
     bool onMouseMove(int x, int y, unsigned flags) override {
         journal.push_back("move " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(flags));
-        return false;
+        return CScreen::onMouseMove(x, y, flags);
     }
     bool onLButtonDown(int x, int y, unsigned flags) override {
         journal.push_back("ldown " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(flags));
-        return false;
+        return CScreen::onLButtonDown(x, y, flags);
     }
     bool onLButtonUp(int x, int y, unsigned flags) override {
         journal.push_back("lup " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(flags));
-        return false;
+        return CScreen::onLButtonUp(x, y, flags);
     }
     void onCloseRequest() override { journal.push_back("closeRequest"); }
 
@@ -384,6 +384,67 @@ TEST_F(WindowTest, XServerInputReachesTheScreen) {
     EXPECT_NE(std::find(screen.journal.begin(), screen.journal.end(), "key 13"), screen.journal.end());
     EXPECT_EQ(app->input().cursorPosition().x, 250);
     EXPECT_EQ(app->input().cursorPosition().y, 260);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, DraggingTheBackgroundMovesTheWindowByThePointersTravel) {
+    screen.m_draggable = true;
+    const CPoint before = app->window()->position();
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 10;
+    motion.motion.y = 10;
+    push(motion);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 10;
+    press.button.y = 10;
+    push(press);
+    motion.motion.x = 30;
+    motion.motion.y = 25;
+    push(motion);
+    app->processEvents();
+    EXPECT_TRUE(screen.m_dragging);
+    const bool moved = settle([&] {
+        const CPoint now = app->window()->position();
+        return now.x == before.x + 20 && now.y == before.y + 15;
+    });
+    EXPECT_TRUE(moved) << "window at " << app->window()->position().x << "," << app->window()->position().y;
+
+    SDL_Event release = press;
+    release.type = SDL_MOUSEBUTTONUP;
+    push(release);
+    app->processEvents();
+    EXPECT_FALSE(screen.m_dragging);
+}
+
+TEST_F(WindowTest, MinimizingInFullScreenReturnsToAWindowAndRestoreReactivates) {
+    ASSERT_TRUE(app->setFullScreen(800, 600));
+    settle([] { return true; });
+    int activations = 0;
+    struct Counting : PaintScreen {
+        int* count = nullptr;
+        void activate() override {
+            PaintScreen::activate();
+            if (count != nullptr) ++*count;
+        }
+    } counting;
+    counting.count = &activations;
+    app->pushScreen(&counting);
+    activations = 0;
+
+    app->minimize();
+    EXPECT_FALSE(app->isFullScreen()) << "restoring must show the window, not the full screen";
+    EXPECT_TRUE(app->isMinimized());
+    settle([&] { return app->window()->isMinimized(); });
+    SDL_RestoreWindow(SDL_GL_GetCurrentWindow());
+    EXPECT_TRUE(settle([&] { return !app->isMinimized(); }));
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(app->window()->clientSize().x, 800);
 }
 
 }  // namespace

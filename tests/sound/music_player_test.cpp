@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "files/paths.h"
 #include "offline_output.h"
 #include "sound/music_player.h"
 #include "xm_builder.h"
@@ -191,6 +194,25 @@ TEST_F(MusicPlayerTest, APlaylistThatFailsEntirelyStopsTryingUntilPlaylistOrVolu
     EXPECT_FALSE(m_player.hasGivenUp());
     m_player.playTrack(0);
     EXPECT_TRUE(m_player.isPlaying());
+}
+
+TEST(MusicPlayerFromTheGameFiles, PlaysALooseModuleThroughTheMainPack) {
+    const auto root = std::filesystem::path(VELMORA_TEST_OUTPUT_DIR) / "music_from_pack";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "music");
+    const std::vector<unsigned char> module = buildTinyXm(16, 6);
+    std::ofstream(root / "music/menu.xm", std::ios::binary)
+        .write(reinterpret_cast<const char*>(module.data()), static_cast<std::streamsize>(module.size()));
+    Paths::setRootDirectory(root.string());
+
+    COfflineOutput output;
+    CMusicPlayer player(output, &CMusicPlayer::readFromMainPack);
+    player.setPlaylist({"music/menu.xm"});
+    player.openOutput();
+    player.playTrack(0);
+    EXPECT_TRUE(player.isPlaying());
+    EXPECT_GT(rms(output.pull(4410)), 100.0);
+    Paths::setRootDirectory("");
 }
 
 TEST(MusicPlayerWithoutOutput, DoesNothingAtAll) {
