@@ -122,20 +122,25 @@ bool CResourcePack::open(const std::string& archivePath) {
     return true;
 }
 
-CFileBlock CResourcePack::getFile(const std::string& name) const {
+int CResourcePack::findEntry(const std::string& name) const {
     const std::string request = toLower(name);
     for (size_t i = 0; i < m_names.size(); ++i) {
         const std::string& stored = m_names[i];
-        if (!equalsWithSeparator(request, stored, '/', '\\') &&
-            !equalsWithSeparator(request, stored, '\\', '/')) {
-            continue;
+        if (equalsWithSeparator(request, stored, '/', '\\') || equalsWithSeparator(request, stored, '\\', '/')) {
+            return static_cast<int>(i);
         }
-        CFileBlock block;
-        if (readEntry(m_entries[i], block)) return block;
-        logMessage("Resource pack: cannot read entry %s", name.c_str());
-        break;
     }
-    return readLooseFile(request);
+    return -1;
+}
+
+CFileBlock CResourcePack::getFile(const std::string& name) const {
+    const int index = findEntry(name);
+    if (index >= 0) {
+        CFileBlock block;
+        if (readEntry(m_entries[static_cast<size_t>(index)], block)) return block;
+        logMessage("Resource pack: cannot read entry %s", name.c_str());
+    }
+    return readLooseFile(toLower(name));
 }
 
 bool CResourcePack::readEntry(const Entry& entry, CFileBlock& block) const {
@@ -170,18 +175,23 @@ CFileBlock CResourcePack::readLooseFile(const std::string& lowerCaseName) {
 void CResourcePack::decipher(unsigned char* data, size_t size, const std::string& key) {
     const size_t m = key.size();
     if (m == 0 || data == nullptr) return;
-    const auto signedByte = [&](size_t j) { return static_cast<int32_t>(static_cast<signed char>(key[j])); };
-    int32_t sum = 0;
+    const auto signedByte = [&](size_t j) { return static_cast<int64_t>(static_cast<signed char>(key[j])); };
+    int64_t sum = 0;
     for (size_t j = 0; j < m; ++j) sum += signedByte(j);
 
-    std::vector<unsigned char> table(m);
+    // Both passes are XOR masks of the same period, so they are folded into
+    // one mask and applied in a single sweep.
+    std::vector<unsigned char> mask(m, 0);
     for (int pass = 0; pass < 2; ++pass) {
-        const int32_t a = (pass == 0 && m > 1) ? signedByte(1) : 0;
+        const int64_t a = (pass == 0 && m > 1) ? signedByte(1) : 0;
         for (size_t j = 0; j < m; ++j) {
             const uint32_t index = static_cast<uint32_t>(signedByte(j) + a + sum);
-            table[j] = static_cast<unsigned char>(key[index % m]);
+            mask[j] ^= static_cast<unsigned char>(key[index % m]);
         }
-        for (size_t i = 0; i < size; ++i) data[i] ^= table[i % m];
+    }
+    for (size_t i = 0, j = 0; i < size; ++i) {
+        data[i] ^= mask[j];
+        if (++j == m) j = 0;
     }
 }
 

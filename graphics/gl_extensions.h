@@ -1,6 +1,7 @@
 // Entry points beyond OpenGL 1.1 (the compressed-texture upload) are looked up
-// by name through the platform layer, which registers its resolver once a
-// context exists. Without a resolver every lookup gives null.
+// by name. The platform layer may register its own resolver once a context
+// exists; until then the look-up goes to the GL library's own resolver, which
+// every Linux GL library exports.
 #pragma once
 
 namespace GlExtensions {

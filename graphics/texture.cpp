@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "app/application.h"
+#include "app/graphics_context.h"
 #include "app/log.h"
 #include "files/resource_pack.h"
 #include "graphics/gl_extensions.h"
@@ -29,6 +31,16 @@ GLenum uploadFormat(int32_t layout) {
         default: return GL_RGB;
     }
 }
+
+// The texture list follows the rendering context: every texture object is
+// dropped while the old context is still current and uploaded again into the
+// new one, with the desktop depth the application found at start-up.
+const int g_contextListener = GraphicsContext::addListener(
+    [] { CTexture::releaseAll(); },
+    [] {
+        if (const CApplication* app = CApplication::get()) g_desktopBitsPerPixel = app->desktopColorDepth();
+        CTexture::reloadAll();
+    });
 
 // A picture that could not be read is kept as one transparent texel, so
 // whatever is drawn with it shows nothing instead of an untextured block.

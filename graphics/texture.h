@@ -29,7 +29,8 @@ public:
     // caller binds and enables texturing and blending.
     void drawAt(float x, float y, float z) const;
 
-    // Before the rendering context is destroyed / right after a new one exists.
+    // Before the rendering context is destroyed / right after a new one exists;
+    // the texture list registers both with the graphics context listeners.
     static void releaseAll();
     static void reloadAll();
 
