@@ -9,6 +9,7 @@ set(VELMORA_RULES_SOURCES
   field_geometry.cpp
   field_lines.cpp
   field_moves.cpp
+  field_save.cpp
   level_file.cpp
   level_file_pack.cpp
   path_point.cpp

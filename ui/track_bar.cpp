@@ -1,0 +1,41 @@
+#include "ui/track_bar.h"
+
+#include "graphics/texture.h"
+
+CTrackBar::CTrackBar(CWidget* owner, CTexture* knobTexture) : m_owner(owner), m_texture(knobTexture) {
+    if (knobTexture != nullptr) {
+        m_knobWidth = static_cast<float>(knobTexture->width());
+        m_knobHeight = static_cast<float>(knobTexture->height());
+    }
+}
+
+float CTrackBar::knobX() const { return m_x + (m_value - m_min) * (m_length / (m_max - m_min)); }
+
+bool CTrackBar::onLButtonDown(int x, int y, unsigned) {
+    m_dragging = false;
+    if (!m_visible) return false;
+    if (!hitsRectangle(knobX(), m_y, m_knobWidth, m_knobHeight, x, y)) return false;
+    m_dragging = true;
+    return true;
+}
+
+// The knob's centre follows the cursor, clamped to the ends of the track; the
+// drag goes on wherever the cursor goes until the release.
+bool CTrackBar::onMouseMove(int x, int, unsigned) {
+    if (!m_visible || !m_dragging) return false;
+    m_value = m_min + (static_cast<float>(x) - m_x - m_knobWidth * 0.5f) * (m_max - m_min) / m_length;
+    if (m_value > m_max) m_value = m_max;
+    else if (m_value < m_min) m_value = m_min;
+    return true;
+}
+
+bool CTrackBar::onLButtonUp(int, int, unsigned) {
+    if (m_visible && m_dragging && m_owner != nullptr) m_owner->onCommand(this);
+    m_dragging = false;
+    return false;
+}
+
+void CTrackBar::draw() {
+    if (!m_visible || m_texture == nullptr) return;
+    drawWholeTexture(m_texture, knobX(), m_y, m_z, m_knobWidth, m_knobHeight);
+}
