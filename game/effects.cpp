@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/game_resources.h"
@@ -18,16 +19,13 @@ constexpr float kTextBaseDelayMs = 200.0f;
 
 std::unique_ptr<CEffects> g_effects;
 
-// Removes finished elements in place, keeping the order of the others.
+// Removes finished elements in one pass, keeping the order of the others
+// (thousands of sparks live at once; erasing one by one would shift the list
+// for every spark that goes).
 template <typename T, typename Finished>
 void removeFinished(std::vector<std::unique_ptr<T>>& list, Finished finished) {
-    for (size_t i = 0; i < list.size();) {
-        if (finished(*list[i])) {
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const std::unique_ptr<T>& e) { return finished(*e); }),
+               list.end());
 }
 
 }  // namespace
@@ -100,15 +98,7 @@ void CEffects::updateTexts(float elapsedMs) {
 void CEffects::draw() const {
     // Everything lies at depth 0 and is drawn in list order.
     glDisable(GL_DEPTH_TEST);
-    for (const auto& particle : m_particles) {
-        glColor4f(particle->r, particle->g, particle->b, particle->life);
-        glPushMatrix();
-        const Vec4& at = particle->sprite->m_position;
-        glTranslatef(at.x, at.y, at.z);
-        particle->sprite->drawAdditive();
-        glPopMatrix();
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    }
+    drawParticles();
     if (!m_font) return;
     for (const auto& text : m_texts) {
         const float left = text->position.x - 0.5f * m_font->textWidth(text->text.c_str(), text->size);
@@ -116,6 +106,45 @@ void CEffects::draw() const {
         m_font->drawText(text->text.c_str(), text->size, left, text->position.y, text->position.z, c.r, c.g, c.b,
                          c.a);
     }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+// Each particle is its sprite drawn additively at its position in the colour
+// (r, g, b, life). All of them share the particle picture, so they go out as
+// one batch of quads: thousands of sparks live at once, and a draw call of
+// their own each would cost the software renderer more than the pixels do.
+void CEffects::drawParticles() const {
+    if (m_particles.empty()) return;
+    CTexture* picture = m_particles.front()->sprite->texture();
+    if (!picture) return;
+    picture->bind();
+    glEnable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glEnable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glBegin(GL_QUADS);
+    for (const auto& particle : m_particles) {
+        const CSheetSprite& sprite = *particle->sprite;
+        if (!sprite.m_visible || sprite.frames() <= 0 || sprite.groups() <= 0) continue;
+        const auto cell = sprite.cell(sprite.frame(), sprite.group());
+        const float tTop = sprite.m_upright ? cell.t1 : cell.t0;
+        const float tBottom = sprite.m_upright ? cell.t0 : cell.t1;
+        const float halfW = sprite.frameWidth() / 2.0f;
+        const float halfH = sprite.frameHeight() / 2.0f;
+        const Vec4& at = sprite.m_position;
+        glColor4f(particle->r, particle->g, particle->b, particle->life);
+        glTexCoord2f(cell.s0, tTop);
+        glVertex3f(at.x - halfW, at.y - halfH, at.z);
+        glTexCoord2f(cell.s1, tTop);
+        glVertex3f(at.x + halfW, at.y - halfH, at.z);
+        glTexCoord2f(cell.s1, tBottom);
+        glVertex3f(at.x + halfW, at.y + halfH, at.z);
+        glTexCoord2f(cell.s0, tBottom);
+        glVertex3f(at.x - halfW, at.y + halfH, at.z);
+    }
+    glEnd();
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 

@@ -58,6 +58,7 @@ public:
 private:
     void updateParticles(float elapsedMs);
     void updateTexts(float elapsedMs);
+    void drawParticles() const;
 
     const CSheetSprite* m_particlePrototype;
     const CFont* m_font;
