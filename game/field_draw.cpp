@@ -35,7 +35,8 @@ void blendNormally() {
 // the bottom-right.
 void texturedQuad(CTexture* texture, float left, float top, float right, float bottom, float u0, float v0, float u1,
                   float v1) {
-    if (!texture) return;
+    // A picture that failed to load has nothing to show.
+    if (!texture || texture->width() == 0) return;
     glEnable(GL_TEXTURE_2D);
     texture->bind();
     glBegin(GL_TRIANGLE_STRIP);

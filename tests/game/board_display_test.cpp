@@ -78,7 +78,7 @@ protected:
         setenv("VELMORA_HEADLESS", "1", 0);
         std::filesystem::create_directories(kOutputDir);
         ASSERT_TRUE(openLog((kOutputDir + "/board.log").c_str()));
-        Paths::setRootDirectory(VELMORA_DATA_DIR);
+        Paths::setRootDirectory(dataRoot());
         mainPack().open("data/data.pk");
 
         app = CApplication::instance("main");
@@ -107,8 +107,11 @@ protected:
         destroySoundManager();
         app->shutdownWindow();
         CApplication::destroy();
+        destroyPack("main");
         Paths::setRootDirectory("");
     }
+
+    virtual const char* dataRoot() const { return VELMORA_DATA_DIR; }
 
     bool haveArt() const {
         const CGameResources* art = gameResources();
@@ -240,6 +243,15 @@ TEST_F(BoardDisplay, ALevelIsPlayedWithTheMouseToItsStatisticsPanel) {
     if (haveArt()) {
         EXPECT_NE(pixelAt(board, 400, 5), (Rgb{255, 255, 255})) << "the background covers the screen";
     }
+    screen.previewMap = true;
+    const auto map = capture("01_preview_map.png");
+    screen.previewMap = false;
+    if (haveArt()) {
+        const Vec4 cell = field.cellCentre(field.cells().front().row, field.cells().front().col);
+        EXPECT_NE(pixelAt(map, static_cast<int>(cell.x), static_cast<int>(cell.y)),
+                  pixelAt(board, static_cast<int>(cell.x), static_cast<int>(cell.y)))
+            << "the small map draws its own cells and no balls";
+    }
 
     // Two balls of a colour the board does not use yet and a third far away.
     const int colour = field.colorCount();
@@ -323,6 +335,84 @@ TEST_F(BoardDisplay, ALevelIsPlayedWithTheMouseToItsStatisticsPanel) {
     if (haveArt()) {
         EXPECT_NE(pixelAt(cleared, 400, 150), pixelAt(panel, 400, 150)) << "the panel is gone";
     }
+}
+
+// The game's art and sounds as loading leaves them: every sound registered
+// exactly when its file is there, the ball skin with a group per colour.
+TEST_F(BoardDisplay, ResourcesAreLoadedFromTheDataTree) {
+    const CGameResources& art = *gameResources();
+    for (const auto& sound : CGameResources::kSoundFiles) {
+        const bool present = std::filesystem::exists(Paths::resolvePath(sound.fileName));
+        EXPECT_EQ(soundManager()->isRegistered(sound.number), present) << sound.fileName;
+    }
+    if (!haveArt()) GTEST_SKIP() << "the art is not laid out in " << VELMORA_DATA_DIR;
+    for (int i = 0; i < CGameResources::kBallSpriteCount; ++i) {
+        EXPECT_EQ(art.ballSprite(i)->groups(), 16) << "ball sprite " << i;
+    }
+    EXPECT_GT(art.textWidth("12345", 24.0f), 0.0f) << "the game font is built";
+    ASSERT_FALSE(art.hints().empty());
+    EXPECT_GT(art.hint(0)->image->width(), 0);
+    EXPECT_GT(art.demonstration(0)->frames(), 0);
+    EXPECT_TRUE(art.demonstration(0)->m_upright);
+    EXPECT_EQ(art.block()->groups(), 1);
+}
+
+// The opening hint over the board: the board waits in its intro while the
+// picture fades in, and a click sends the picture away.
+TEST_F(BoardDisplay, TheOpeningHintPausesTheBoardUntilAClickSendsItAway) {
+    if (!haveArt()) GTEST_SKIP() << "the art is not laid out in " << VELMORA_DATA_DIR;
+    screen.hint = std::make_unique<CHintPopup>(gameResources(), 0);
+    ASSERT_TRUE(runUntil([&] { return screen.hint->alpha() >= 1.0f; }, 200));
+    EXPECT_EQ(screen.field().state(), CField::Intro);
+    const auto shown = capture("10_hint.png");
+    mouseButton(true, 400, 300);
+    mouseButton(false, 400, 300);
+    ASSERT_TRUE(runUntil([&] { return screen.hint == nullptr; }, 200));
+    EXPECT_FALSE(screen.controller().isHolding());
+    ASSERT_TRUE(runUntil([&] { return screen.field().state() == CField::Play; }));
+    const auto gone = capture("11_hint_gone.png");
+    const CHintRecord& record = *gameResources()->hint(0);
+    const int x = static_cast<int>(record.x) + record.image->width() / 2;
+    const int y = static_cast<int>(record.y) + 20;
+    EXPECT_NE(pixelAt(shown, x, y), pixelAt(gone, x, y));
+}
+
+// Without any data files the board still plays and draws what exists.
+class EmptyDataDisplay : public BoardDisplay {
+protected:
+    void SetUp() override {
+        emptyRoot = std::string(VELMORA_TEST_OUTPUT_DIR) + "/board/empty_data";
+        std::filesystem::create_directories(emptyRoot);
+        BoardDisplay::SetUp();
+    }
+    const char* dataRoot() const override { return emptyRoot.c_str(); }
+    std::string emptyRoot;
+};
+
+TEST_F(EmptyDataDisplay, MissingArtAndSoundsNeverStopTheBoard) {
+    CField& field = screen.field();
+    EXPECT_FALSE(shippedLevel);
+    EXPECT_TRUE(gameResources()->hints().empty());
+    for (const auto& sound : CGameResources::kSoundFiles) EXPECT_FALSE(soundManager()->isRegistered(sound.number));
+    ASSERT_TRUE(runUntil([&] { return boardAtRest(field); }));
+    CellPos withBall{-1, -1};
+    CellPos freeCell{-1, -1};
+    for (const CellPos& cell : field.cells()) {
+        if (field.ballAt(cell) && withBall.row < 0) withBall = cell;
+        if (!field.ballAt(cell) && freeCell.row < 0) freeCell = cell;
+    }
+    ASSERT_GE(withBall.row, 0);
+    ASSERT_GE(freeCell.row, 0);
+    mouseMove(px(field, withBall), py(field, withBall));
+    mouseButton(true, px(field, withBall), py(field, withBall));
+    mouseMove(px(field, freeCell), py(field, freeCell));
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_TRUE(screen.controller().isHolding());
+    mouseButton(false, px(field, freeCell), py(field, freeCell));
+    for (int i = 0; i < 200; ++i) frame();
+    EXPECT_FALSE(screen.controller().isHolding());
+    const auto picture = capture("12_no_data.png");
+    EXPECT_EQ(pixelAt(picture, 400, 300), (Rgb{255, 255, 255})) << "nothing to draw but the clear colour";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/field_draw.h"
 #include "game/field_sprites.h"
 #include "game/game_resources.h"
+#include "game/hint_popup.h"
 
 class BoardScreen : public CScreen {
 public:
@@ -37,8 +38,12 @@ public:
     }
     void update(float elapsedMs) override {
         m_controller->update(elapsedMs);
-        m_field->update(elapsedMs);
-        animateFieldSprites(*m_field, elapsedMs);
+        if (hint && hint->update(elapsedMs)) hint.reset();
+        // The board waits while a hint is shown.
+        if (!hint) {
+            m_field->update(elapsedMs);
+            animateFieldSprites(*m_field, elapsedMs);
+        }
         if (CEffects* manager = effects()) manager->update(elapsedMs);
         CScreen::update(elapsedMs);
     }
@@ -47,14 +52,20 @@ public:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
+        if (previewMap) {
+            drawPreviewMap(*m_field);
+            return;
+        }
         drawFieldBackground(*m_field);
         drawField(*m_field);
         m_controller->draw();
+        if (hint) hint->draw();
         if (CEffects* manager = effects()) manager->draw();
         drawFieldStatistics(*m_field);
         CScreen::draw();
     }
     bool onLButtonDown(int x, int y, unsigned flags) override {
+        if (hint) hint->click();
         m_field->onClick(x, y);
         m_controller->onLButtonDown(x, y);
         return CScreen::onLButtonDown(x, y, flags);
@@ -67,6 +78,10 @@ public:
         m_controller->onRButtonDown(x, y);
         return CScreen::onRButtonUp(x, y, flags);
     }
+
+    // The small map of the level choice window instead of the board.
+    bool previewMap = false;
+    std::unique_ptr<CHintPopup> hint;
 
 private:
     std::unique_ptr<CField> m_field;
