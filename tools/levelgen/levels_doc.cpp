@@ -1,0 +1,95 @@
+#include "levels_doc.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace LevelGen {
+namespace {
+
+struct BotFigures {
+    int games = 0;
+    int wins = 0;
+    int medianMoves = 0;
+};
+
+std::map<int, BotFigures> readResults(const std::string& path, std::string& header) {
+    std::map<int, BotFigures> results;
+    if (path.empty()) return results;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        if (line[0] == '#') {
+            header += line.substr(line.find_first_not_of("# ")) + "\n";
+            continue;
+        }
+        std::istringstream fields(line);
+        int level = 0;
+        BotFigures f;
+        if (fields >> level >> f.games >> f.wins >> f.medianMoves) results[level] = f;
+    }
+    return results;
+}
+
+std::string percentText(int part, int whole) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d%%", whole > 0 ? (part * 100 + whole / 2) / whole : 0);
+    return buf;
+}
+
+const char* kIntro =
+    "# The hundred levels\n"
+    "\n"
+    "Written by `velmora-levelgen` from `assets/levels/levels.txt`; do not edit by hand.\n"
+    "Re-measure the bot's figures and rewrite this page with\n"
+    "\n"
+    "    tools/levelgen/measure.sh [build-dir] [games-per-level]\n"
+    "\n"
+    "which plays every level with `velmora-sim` (seeds 1 to N), stores the figures in\n"
+    "`assets/levels/bot_results.txt` and runs the generator's `--doc` mode. The\n"
+    "generator itself checks every board at build time: each cell tile lies on the\n"
+    "800 by 600 screen with a 4 pixel margin and clear of the score, lives and level\n"
+    "plaques (top left), the streak meter (645..800 by 0..144) and the main-menu\n"
+    "button (672..792 by 548..592, bottom right).\n"
+    "\n"
+    "Columns: cells on the board; colours of regular balls; fill, new-balls and joker\n"
+    "percentages; locked, worn and clean cells at the start (the rest start dirty);\n"
+    "the bot's share of won games and its median number of moves per game.\n"
+    "\n"
+    "![Some of the boards](levels_boards.png)\n"
+    "\n";
+
+}  // namespace
+
+bool writeLevelsDoc(const std::vector<BuiltLevel>& levels, const std::string& mdPath, const std::string& resultsPath) {
+    std::string measuredWith;
+    const auto results = readResults(resultsPath, measuredWith);
+    std::ofstream out(mdPath, std::ios::trunc);
+    out << kIntro;
+    if (results.empty()) {
+        out << "The bot's figures have not been measured yet.\n\n";
+    } else {
+        out << "Measured: " << measuredWith << "\n";
+    }
+    out << "| Level | Shape | Cells | Colours | Fill | New | Joker | Locked | Worn | Clean | Bot wins | Median moves |\n"
+           "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    for (const BuiltLevel& level : levels) {
+        const LevelDesign& d = level.design;
+        const LevelFile& f = level.file;
+        out << "| " << d.number << " | " << d.name << " | " << f.cells << " | " << d.colours << " | "
+            << d.fillPercent << "% | " << d.newBallsPercent << "% | " << d.jokerPercent << "% | " << f.lockedCells
+            << " | " << f.wornCells << " | " << f.cleanCells << " | ";
+        const auto found = results.find(d.number);
+        if (found == results.end()) {
+            out << "– | – |\n";
+        } else {
+            out << percentText(found->second.wins, found->second.games) << " of " << found->second.games << " | "
+                << found->second.medianMoves << " |\n";
+        }
+    }
+    return static_cast<bool>(out);
+}
+
+}  // namespace LevelGen
