@@ -5,6 +5,8 @@
 #include <map>
 #include <sstream>
 
+#include "screen_layout.h"
+
 namespace LevelGen {
 namespace {
 
@@ -48,18 +50,31 @@ const char* kIntro =
     "    tools/levelgen/measure.sh [build-dir] [games-per-level]\n"
     "\n"
     "which plays every level with `velmora-sim` (seeds 1 to N), stores the figures in\n"
-    "`assets/levels/bot_results.txt` and runs the generator's `--doc` mode. The\n"
-    "generator itself checks every board at build time: each cell tile lies on the\n"
-    "800 by 600 screen with a 4 pixel margin and clear of the score, lives and level\n"
-    "plaques (top left), the streak meter (645..800 by 0..144) and the main-menu\n"
-    "button (672..792 by 548..592, bottom right).\n"
+    "`assets/levels/bot_results.txt` and runs the generator's `--doc` mode; the\n"
+    "picture below comes from its `--picture` mode.\n"
+    "\n"
+    "The generator checks every board at build time: the board is in one piece,\n"
+    "every cell that needs cleaning lies on some possible line, no locked cell is\n"
+    "walled in for good by other locked cells, and each cell tile (40 by 46.2\n"
+    "pixels round its centre) lies on the 800 by 600 screen with a 4 pixel margin\n"
+    "and clear of these regions the game screen draws over the board:\n"
+    "\n";
+
+const char* kColumns =
     "\n"
     "Columns: cells on the board; colours of regular balls; fill, new-balls and joker\n"
-    "percentages; locked, worn and clean cells at the start (the rest start dirty);\n"
-    "the bot's share of won games and its median number of moves per game.\n"
+    "percentages, and the new balls that one move without a line brings; locked,\n"
+    "worn and clean cells at the start (the rest start dirty); the bot's share of won\n"
+    "games and its median number of moves per game.\n"
     "\n"
     "![Some of the boards](levels_boards.png)\n"
     "\n";
+
+// New balls per move without a line, computed as the board does: the
+// single-precision 0.01 applied in double precision, then truncated.
+int newBallsPerMove(int cells, int percent) {
+    return static_cast<int>(static_cast<double>(cells) * static_cast<double>(0.01f) * percent);
+}
 
 }  // namespace
 
@@ -68,18 +83,24 @@ bool writeLevelsDoc(const std::vector<BuiltLevel>& levels, const std::string& md
     const auto results = readResults(resultsPath, measuredWith);
     std::ofstream out(mdPath, std::ios::trunc);
     out << kIntro;
+    for (const auto& r : ScreenLayout::kHudRegions) {
+        out << "- " << r.name << ": x " << r.left << " to " << r.right << ", y " << r.top << " to " << r.bottom
+            << "\n";
+    }
+    out << kColumns;
     if (results.empty()) {
         out << "The bot's figures have not been measured yet.\n\n";
     } else {
         out << "Measured: " << measuredWith << "\n";
     }
-    out << "| Level | Shape | Cells | Colours | Fill | New | Joker | Locked | Worn | Clean | Bot wins | Median moves |\n"
-           "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    out << "| Level | Shape | Cells | Colours | Fill | New | Balls per move | Joker | Locked | Worn | Clean | Bot wins | Median moves |\n"
+           "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const BuiltLevel& level : levels) {
         const LevelDesign& d = level.design;
         const LevelFile& f = level.file;
         out << "| " << d.number << " | " << d.name << " | " << f.cells << " | " << d.colours << " | "
-            << d.fillPercent << "% | " << d.newBallsPercent << "% | " << d.jokerPercent << "% | " << f.lockedCells
+            << d.fillPercent << "% | " << d.newBallsPercent << "% | " << newBallsPerMove(f.cells, d.newBallsPercent)
+            << " | " << d.jokerPercent << "% | " << f.lockedCells
             << " | " << f.wornCells << " | " << f.cleanCells << " | ";
         const auto found = results.find(d.number);
         if (found == results.end()) {
