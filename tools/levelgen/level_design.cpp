@@ -8,8 +8,8 @@ namespace {
 
 // Every position a board can show: nine rows above and below the middle are
 // more than the screen holds, so this is a safe universe to draw into.
-constexpr int kMaxRowOffset = 7;
-constexpr int kMaxColumnOffset = 18;
+constexpr int kMaxRowOffset = 9;
+constexpr int kMaxColumnOffset = 24;
 
 std::vector<std::string> splitWords(const std::string& line) {
     std::istringstream in(line);
