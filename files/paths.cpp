@@ -19,7 +19,8 @@ const std::string& rootDirectory() { return rootStorage(); }
 std::string resolvePath(const std::string& relativeName) {
     const std::string& root = rootStorage();
     if (root.empty() || relativeName.empty() || relativeName[0] == '/') return relativeName;
-    return root + "/" + relativeName;
+    // Only the file system root keeps its trailing slash.
+    return root.back() == '/' ? root + relativeName : root + "/" + relativeName;
 }
 
 }  // namespace Paths

@@ -12,13 +12,17 @@ class CResourcePack;
 class CPropertyFile {
 public:
     // key may be null (plain text); keyLength is the number of key bytes.
+    // Paths are the game's relative names, resolved through Paths. load and
+    // loadFromPack answer false and leave the store alone when the file is
+    // missing; malformed text never fails.
     bool load(const std::string& path, bool clear, const char* key = nullptr, int keyLength = 0);
     bool loadFromPack(const CResourcePack& pack, const std::string& name, bool clear,
                       const char* key = nullptr, int keyLength = 0);
     bool parse(const unsigned char* bytes, size_t length, bool clear,
                const char* key = nullptr, int keyLength = 0);
 
-    // Writes through a temporary file in the same folder renamed over the old
+    // Writes the serialized text, scrambled when a key is given, through a
+    // temporary file in the same folder renamed over the old
     // one, so a failed save never loses the previous file.
     bool save(const std::string& path, const char* key = nullptr, int keyLength = 0) const;
     // The text save() would write before scrambling.
@@ -37,7 +41,11 @@ public:
     void clear() { m_values.clear(); }
     const std::map<std::string, std::string>& values() const { return m_values; }
 
+    // The scrambled form is one rotation byte followed by the rotated, masked
+    // text; an empty text scrambles to an empty file and back.
     static std::string scramble(const std::string& plain, const char* key, int keyLength);
+    static std::string scrambleWithRotation(const std::string& plain, const char* key, int keyLength,
+                                            size_t rotation);
     static std::string unscramble(const std::string& scrambled, const char* key, int keyLength);
 
 private:

@@ -42,6 +42,10 @@ public:
     // lower-cased; loose files are resolved through Paths::resolvePath.
     CFileBlock getFile(const std::string& name) const;
 
+    // Index of the first archive entry matching name (any case, either
+    // separator used throughout), or -1 when the archive has none.
+    int findEntry(const std::string& name) const;
+
     const std::vector<std::string>& names() const { return m_names; }
     const std::vector<Entry>& entries() const { return m_entries; }
 
@@ -49,6 +53,9 @@ public:
     static void decipher(unsigned char* data, size_t size, const std::string& key);
 
 private:
+    bool readEntry(const Entry& entry, CFileBlock& block) const;
+    static CFileBlock readLooseFile(const std::string& lowerCaseName);
+
     std::vector<Entry> m_entries;
     std::vector<std::string> m_names;
     std::string m_archivePath;

@@ -28,6 +28,11 @@ public:
     // length > 0: text is the document. length == 0: text is a NUL-terminated
     // path read from disk ("Can't open file" when it cannot be opened).
     void parse(const char* text, size_t length);
+    // Parses length bytes of text as the document, whatever the length (an
+    // empty document gives an empty node).
+    void parseDocument(const char* text, size_t length);
+    // Removes the name, text, attributes and children.
+    void clear();
 
     const CXmlNode* child(const std::string& name) const;
     const std::vector<std::unique_ptr<CXmlNode>>& children() const { return m_children; }

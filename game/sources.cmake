@@ -2,6 +2,16 @@
 # the code that draws and drives it (game layer). List each file in one place.
 set(VELMORA_RULES_SOURCES
   random.cpp
+  ball.cpp
+  board_effects.cpp
+  cell_back.cpp
+  field.cpp
+  field_geometry.cpp
+  field_lines.cpp
+  field_moves.cpp
+  level_file.cpp
+  level_file_pack.cpp
+  path_point.cpp
 )
 set(VELMORA_GAME_SOURCES
 )

@@ -1,0 +1,388 @@
+#include "app/application.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "app/graphics_context.h"
+#include "app/log.h"
+#include "app/platform_system.h"
+
+namespace {
+
+constexpr float kMaxStepMs = 30.0f;
+constexpr std::uint32_t kIdleSleepMs = 100;
+constexpr int kRefusedFullScreenWidths[] = {320, 400, 640};
+
+std::unique_ptr<CApplication>& theApplication() {
+    static std::unique_ptr<CApplication> application;
+    return application;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The single object
+
+CApplication::CApplication(std::string name) : m_name(std::move(name)) {}
+
+CApplication* CApplication::instance(const std::string& name) {
+    auto& application = theApplication();
+    if (!application) application.reset(new CApplication(name));
+    return application.get();
+}
+
+CApplication* CApplication::get() { return theApplication().get(); }
+
+void CApplication::destroy() { theApplication().reset(); }
+
+// ---------------------------------------------------------------------------
+// Screen stack and dialog list
+
+void CApplication::pushScreen(CScreen* screen) {
+    screen->activate();
+    m_screens.insert(m_screens.begin(), screen);
+}
+
+void CApplication::pushDialog(CScreen* dialog) {
+    m_dialogs.insert(m_dialogs.begin(), dialog);
+    dialog->activate();
+    if (CScreen* top = topScreen()) top->activate();
+}
+
+CScreen* CApplication::topScreen() const { return m_screens.empty() ? nullptr : m_screens.front(); }
+
+CScreen* CApplication::inputReceiver() const {
+    return m_dialogs.empty() ? topScreen() : m_dialogs.front();
+}
+
+void CApplication::closeTop(bool immediate) {
+    if (!immediate) {
+        m_closeRequested = true;
+        return;
+    }
+    closeFrontNow(false);
+}
+
+// Takes the newest dialog (its result is delivered at the next step) or pops
+// the top screen, which the new top hears of through onScreenClosed. In the
+// deferred close a dialog result still waiting takes the place of that
+// notification and is delivered in the same step.
+void CApplication::closeFrontNow(bool deferred) {
+    if (!m_dialogs.empty()) {
+        m_closedDialog = m_dialogs.front();
+        m_dialogs.erase(m_dialogs.begin());
+        m_deliverResult = true;
+        return;
+    }
+    if (m_screens.size() <= 1) return;
+    CScreen* removed = m_screens.front();
+    m_screens.erase(m_screens.begin());
+    CScreen* top = m_screens.front();
+    if (deferred && m_closedDialog != nullptr)
+        m_deliverResult = true;
+    else
+        top->onScreenClosed(removed);
+    top->activate();
+}
+
+// ---------------------------------------------------------------------------
+// The loop
+
+void CApplication::step(float elapsedMs) {
+    elapsedMs = std::min(elapsedMs, kMaxStepMs);
+
+    if (m_musicPacer) {
+        const bool iconic = m_window && m_window->isMinimized();
+        m_musicPacer(m_active && !m_minimized && !iconic);
+    }
+
+    if (m_closeRequested) {
+        m_closeRequested = false;
+        closeFrontNow(true);
+    }
+
+    if (m_deliverResult) {
+        m_deliverResult = false;
+        CScreen* closed = m_closedDialog;
+        m_closedDialog = nullptr;
+        if (CScreen* receiver = inputReceiver(); receiver != nullptr && closed != nullptr)
+            receiver->onDialogClosed(closed->m_result, closed);
+    }
+
+    if (m_active) {
+        if (CScreen* receiver = inputReceiver()) receiver->update(elapsedMs);
+    } else {
+        Platform::sleepMs(kIdleSleepMs);
+    }
+    if (m_minimized) Platform::sleepMs(kIdleSleepMs);
+}
+
+void CApplication::draw() {
+    if (m_minimized) return;
+    if (CScreen* top = topScreen()) top->draw();
+    for (auto dialog = m_dialogs.rbegin(); dialog != m_dialogs.rend(); ++dialog) (*dialog)->draw();
+}
+
+void CApplication::presentFrame() {
+    if (m_window && m_window->hasContext()) m_window->beginFrame();
+    draw();
+    if (m_window && m_window->hasContext()) {
+        glFlush();
+        m_window->swapBuffers();
+    }
+}
+
+int CApplication::run() {
+    if (!m_window) return 0;
+    m_quit = false;
+    std::uint32_t last = Platform::millisecondClock();
+    double nextFrameAtMs = last;
+    while (processEvents()) {
+        const std::uint32_t now = Platform::millisecondClock();
+        // Unsigned difference: a clock wrap still gives a small positive value.
+        step(static_cast<float>(static_cast<std::uint32_t>(now - last)));
+        presentFrame();
+        waitForNextFrame(nextFrameAtMs);
+        last = now;
+    }
+    return m_exitCode;
+}
+
+// Sleeps to a deadline that advances by exactly 1000 / m_frameRate ms, so the
+// rate holds at 60 rather than drifting above it through integer rounding. A
+// frame that overran its slot starts the schedule afresh instead of making
+// later frames rush to catch up.
+void CApplication::waitForNextFrame(double& nextFrameAtMs) {
+    if (m_frameRate == 0) return;
+    const double now = Platform::millisecondClock();
+    nextFrameAtMs += 1000.0 / m_frameRate;
+    if (nextFrameAtMs < now) {
+        nextFrameAtMs = now;
+        return;
+    }
+    const auto sleepMs = static_cast<std::uint32_t>(nextFrameAtMs - now);
+    if (sleepMs > 0) Platform::sleepMs(sleepMs);
+}
+
+bool CApplication::processEvents() {
+    PlatformEvent event;
+    while (!m_quit && m_window && m_window->pollEvent(event)) dispatch(event);
+    return !m_quit;
+}
+
+void CApplication::requestQuit(int exitCode) {
+    m_quit = true;
+    m_exitCode = exitCode;
+}
+
+void CApplication::pollMusic() {
+    if (m_musicPoll) m_musicPoll();
+}
+
+void CApplication::dispatch(const PlatformEvent& event) {
+    using T = PlatformEvent::Type;
+    switch (event.type) {
+    case T::FocusGained: setActive(true); break;
+    case T::FocusLost: setActive(false); break;
+    case T::Moved: pollMusic(); break;
+    case T::Restored: restore(); break;
+    case T::CloseButton: onCloseButton(); break;
+    case T::CloseShortcut: onCloseShortcut(); break;
+    case T::Quit: requestQuit(0); break;
+    case T::KeyDown: onKeyDown(event.key); break;
+    case T::Char: onChar(event.key, event.repeat); break;
+    case T::MouseMove: onMouseMove(event.x, event.y, event.flags); break;
+    case T::LButtonDown: onLButtonDown(event.x, event.y, event.flags); break;
+    case T::LButtonUp: onLButtonUp(event.x, event.y, event.flags); break;
+    case T::RButtonDown: onRButtonDown(event.x, event.y, event.flags); break;
+    case T::RButtonUp: onRButtonUp(event.x, event.y, event.flags); break;
+    case T::Nothing:
+    case T::Other: pollMusic(); break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+void CApplication::onMouseMove(int x, int y, unsigned flags) {
+    if (CScreen* r = inputReceiver()) r->onMouseMove(x, y, flags);
+}
+void CApplication::onLButtonDown(int x, int y, unsigned flags) {
+    if (CScreen* r = inputReceiver()) r->onLButtonDown(x, y, flags);
+}
+void CApplication::onLButtonUp(int x, int y, unsigned flags) {
+    if (CScreen* r = inputReceiver()) r->onLButtonUp(x, y, flags);
+}
+void CApplication::onRButtonDown(int x, int y, unsigned flags) {
+    if (CScreen* r = inputReceiver()) r->onRButtonDown(x, y, flags);
+}
+void CApplication::onRButtonUp(int x, int y, unsigned flags) {
+    if (CScreen* r = inputReceiver()) r->onRButtonUp(x, y, flags);
+}
+void CApplication::onKeyDown(int virtualKey) {
+    if (CScreen* r = inputReceiver()) r->onKeyDown(virtualKey);
+}
+void CApplication::onChar(int code, int repeatCount) {
+    if (CScreen* r = inputReceiver()) r->onChar(code, repeatCount);
+}
+
+void CApplication::setActive(bool active) {
+    m_active = active;
+    m_input.setAcquired(active);
+}
+
+void CApplication::restore() {
+    if (!m_minimized) return;
+    m_minimized = false;
+    if (CScreen* top = topScreen()) top->activate();
+}
+
+void CApplication::onCloseShortcut() {
+    m_dialogs.clear();  // neither notified nor destroyed: their owners keep them
+    if (CScreen* top = topScreen()) top->onCloseRequest();
+}
+
+void CApplication::onCloseButton() {
+    if (m_window) m_window->hide();
+    requestQuit(0);
+}
+
+void CApplication::postCloseRequest() {
+    if (m_window)
+        m_window->postCloseRequest();
+    else
+        requestQuit(0);
+}
+
+// ---------------------------------------------------------------------------
+// Window, presentation and rendering context
+
+bool CApplication::createWindow(const std::string& title, int left, int top, int clientWidth,
+                                int clientHeight) {
+    m_window = CPlatformWindow::open(title, left, top, clientWidth, clientHeight);
+    if (!m_window) return false;
+    m_clientWidth = m_savedWidth = clientWidth;
+    m_clientHeight = m_savedHeight = clientHeight;
+    m_savedLeft = left;
+    m_savedTop = top;
+    m_desktopColorDepth = m_window->desktopBitsPerPixel();
+    return true;
+}
+
+bool CApplication::initGraphics() {
+    if (!m_window || !m_window->createContext()) return false;
+    m_input.initInput(m_window.get());
+    m_input.setAcquired(m_active);
+    GraphicsContext::notifyAfterCreate();
+    return true;
+}
+
+void CApplication::releaseGraphics() {
+    if (!m_window || !m_window->hasContext()) return;
+    GraphicsContext::notifyBeforeRelease();
+    m_input.shutdownInput();
+    m_window->destroyContext();
+}
+
+bool CApplication::setFullScreen(int width, int height) {
+    if (!m_window) return false;
+    if (std::find(std::begin(kRefusedFullScreenWidths), std::end(kRefusedFullScreenWidths), width) !=
+        std::end(kRefusedFullScreenWidths))
+        return false;
+    if (!m_fullScreen) {
+        const CPoint corner = m_window->position();
+        m_savedLeft = corner.x;
+        m_savedTop = corner.y;
+        m_savedWidth = m_clientWidth;
+        m_savedHeight = m_clientHeight;
+    }
+    releaseGraphics();
+    if (m_window->enterFullScreen(width, height)) {
+        m_fullScreen = true;
+        m_clientWidth = width;
+        m_clientHeight = height;
+    }
+    initGraphics();
+    return true;
+}
+
+bool CApplication::setWindowed() {
+    if (!m_window) return true;
+    releaseGraphics();
+    m_fullScreen = false;
+    if (m_savedLeft <= 0 || m_savedTop <= 0) {
+        // Centre a logical-size window; a desktop smaller than that starts at 0.
+        const CPoint desktop = m_window->desktopSize();
+        m_savedLeft = std::max(0, (desktop.x - 800) / 2);
+        m_savedTop = std::max(0, (desktop.y - 600) / 2);
+    }
+    m_window->leaveFullScreen(m_savedLeft, m_savedTop, m_savedWidth, m_savedHeight);
+    m_clientWidth = m_savedWidth;
+    m_clientHeight = m_savedHeight;
+    initGraphics();
+    return true;
+}
+
+void CApplication::minimize() {
+    if (!m_window) return;
+    if (m_fullScreen) setWindowed();
+    m_window->minimize();
+    m_minimized = true;
+}
+
+void CApplication::shutdownWindow() {
+    releaseGraphics();
+    m_window.reset();
+    m_fullScreen = false;
+}
+
+// ---------------------------------------------------------------------------
+// 2D drawing
+
+void CApplication::setViewport(int x, int y, int width, int height) {
+    if (m_window)
+        m_window->setViewport(x, y, width, height);
+    else
+        glViewport(x, y, width, height);
+}
+
+void CApplication::setup2D(int viewportWidth, int viewportHeight) {
+    setViewport(0, 0, viewportWidth, viewportHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, m_logicalWidth, m_logicalHeight, 0.0, -50.0, 50.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void CApplication::setup2DState() {
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glDisable(GL_LIGHTING);
+    setViewport(0, 0, m_clientWidth, m_clientHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, m_logicalWidth, m_logicalHeight, 0.0, -50.0, 50.0);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+// ---------------------------------------------------------------------------
+// Window services for screens
+
+CPoint CApplication::cursorDesktopPosition() const {
+    return m_window ? m_window->cursorDesktopPosition() : CPoint{};
+}
+
+CRect CApplication::windowRect() const { return m_window ? m_window->outerRect() : CRect{}; }
+
+void CApplication::moveWindowBy(int dx, int dy) {
+    if (!m_window) return;
+    const CPoint corner = m_window->position();
+    m_window->moveTo(corner.x + dx, corner.y + dy);
+}
+
+bool CApplication::isControlHeld() const { return m_window && m_window->isControlHeld(); }
+bool CApplication::isShiftHeld() const { return m_window && m_window->isShiftHeld(); }

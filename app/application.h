@@ -1,0 +1,147 @@
+// CApplication: the one application object. Owns the window and its OpenGL
+// context, runs the message and frame loop, keeps the screen stack and the
+// dialog list and routes every window event to the input receiver (the newest
+// dialog, or the top screen when no dialog is open).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/input.h"
+#include "app/platform_window.h"
+#include "app/screen.h"
+
+class CApplication {
+public:
+    // The single object: instance creates it on the first call, get returns it
+    // (null before), destroy deletes it.
+    static CApplication* instance(const std::string& name);
+    static CApplication* get();
+    static void destroy();
+
+    // --- Screen stack and dialog list ---------------------------------------
+    void pushScreen(CScreen* screen);
+    void pushDialog(CScreen* dialog);
+    // Deferred (immediate false): the close happens at the start of the next
+    // step. The bottom screen is never removed.
+    void closeTop(bool immediate);
+    CScreen* topScreen() const;
+    CScreen* inputReceiver() const;
+    std::size_t screenCount() const { return m_screens.size(); }
+    std::size_t dialogCount() const { return m_dialogs.size(); }
+
+    // --- The loop ------------------------------------------------------------
+    int run();
+    // Handles every waiting window event; false once the loop has been told
+    // to quit.
+    bool processEvents();
+    void step(float elapsedMs);
+    void draw();
+    // beginFrame of the window, draw, flush and present: one frame on screen.
+    void presentFrame();
+
+    // --- Events from the window ---------------------------------------------
+    void onMouseMove(int x, int y, unsigned flags);
+    void onLButtonDown(int x, int y, unsigned flags);
+    void onLButtonUp(int x, int y, unsigned flags);
+    void onRButtonDown(int x, int y, unsigned flags);
+    void onRButtonUp(int x, int y, unsigned flags);
+    void onKeyDown(int virtualKey);
+    void onChar(int code, int repeatCount);
+    void setActive(bool active);
+    void restore();
+    // The keyboard close shortcut: empties the dialog list (no notification)
+    // and asks the top screen through onCloseRequest.
+    void onCloseShortcut();
+    // The window's close button: hides the window and ends the loop with 0.
+    void onCloseButton();
+    // Queues a close request, handled like the close button. Screens use it to
+    // end the program after onCloseRequest.
+    void postCloseRequest();
+
+    // --- Window, presentation and rendering context -------------------------
+    bool createWindow(const std::string& title, int left, int top, int clientWidth, int clientHeight);
+    bool initGraphics();
+    void releaseGraphics();
+    bool setFullScreen(int width, int height);
+    bool setWindowed();
+    void minimize();
+    void shutdownWindow();
+
+    // --- 2D drawing ----------------------------------------------------------
+    // Viewport in client coordinates; in full screen it lands in the letterbox.
+    // Screens use this instead of calling glViewport themselves.
+    void setViewport(int x, int y, int width, int height);
+    // Viewport (0, 0, width, height), the logical orthographic projection,
+    // model-view selected and reset.
+    void setup2D(int viewportWidth, int viewportHeight);
+    // The state a screen sets up when it becomes active: white clear colour,
+    // depth test and texturing on, lighting off, viewport over the client area,
+    // the logical projection, model-view selected (not reset).
+    void setup2DState();
+
+    // --- What screens and widgets read ---------------------------------------
+    int clientWidth() const { return m_clientWidth; }
+    int clientHeight() const { return m_clientHeight; }
+    bool isActive() const { return m_active; }
+    bool isMinimized() const { return m_minimized; }
+    bool isFullScreen() const { return m_fullScreen; }
+    CInput& input() { return m_input; }
+    CPlatformWindow* window() const { return m_window.get(); }
+    CPoint cursorDesktopPosition() const;
+    CRect windowRect() const;
+    void moveWindowBy(int dx, int dy);
+    bool isControlHeld() const;
+    bool isShiftHeld() const;
+    // Bits per pixel of the desktop, for the texture code's choice of format.
+    int desktopColorDepth() const { return m_desktopColorDepth; }
+    const std::string& name() const { return m_name; }
+
+    // --- Music hooks (the music player registers them) ------------------------
+    // Called every step with true when music should play (window active and not
+    // minimized) and false when it must stop.
+    void setMusicPacer(std::function<void(bool shouldPlay)> pacer) { m_musicPacer = std::move(pacer); }
+    // Called on window moves and otherwise unhandled events, so the music
+    // mixer is refilled even while the window is being dragged.
+    void setMusicPoll(std::function<void()> poll) { m_musicPoll = std::move(poll); }
+
+    int m_logicalWidth = 800;
+    int m_logicalHeight = 600;
+    unsigned m_frameRate = 60;  // frames per second; 0 = uncapped
+
+private:
+    explicit CApplication(std::string name);
+    void dispatch(const PlatformEvent& event);
+    void requestQuit(int exitCode);
+    void closeFrontNow(bool deferred);
+    void waitForNextFrame(double& nextFrameAtMs);
+    void pollMusic();
+
+    std::string m_name;
+    std::vector<CScreen*> m_screens;   // [0] is the top screen
+    std::vector<CScreen*> m_dialogs;   // [0] is the newest dialog
+    CScreen* m_closedDialog = nullptr;
+    bool m_deliverResult = false;
+    bool m_closeRequested = false;
+    bool m_active = false;
+    bool m_minimized = false;
+    bool m_fullScreen = false;
+    bool m_quit = false;
+    int m_exitCode = 0;
+
+    std::unique_ptr<CPlatformWindow> m_window;
+    CInput m_input;
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
+    int m_savedWidth = 0;
+    int m_savedHeight = 0;
+    int m_savedLeft = 0;
+    int m_savedTop = 0;
+    int m_desktopColorDepth = 32;
+
+    std::function<void(bool)> m_musicPacer;
+    std::function<void()> m_musicPoll;
+};

@@ -1,0 +1,14 @@
+// Entry points beyond OpenGL 1.1 (the compressed-texture upload) are looked up
+// by name. The platform layer may register its own resolver once a context
+// exists; until then the look-up goes to the GL library's own resolver, which
+// every Linux GL library exports.
+#pragma once
+
+namespace GlExtensions {
+
+using ProcResolver = void* (*)(const char* name);
+
+void setProcResolver(ProcResolver resolver);
+void* resolve(const char* name);
+
+}  // namespace GlExtensions

@@ -1,0 +1,45 @@
+// Reads the game's sound effects: RIFF "WAVE" files with 8- or 16-bit PCM
+// samples, mono or stereo, at any rate, and turns them into the mixer's own
+// format (44100 Hz, 16-bit, interleaved stereo).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The format and sample bytes of one WAV file, as stored in it.
+struct CWavData {
+    uint16_t formatTag = 0;
+    uint16_t channels = 0;
+    uint32_t samplesPerSecond = 0;
+    uint16_t bitsPerSample = 0;
+    uint16_t blockAlign = 0;
+    std::vector<unsigned char> extraFormatBytes;  // only for tags other than PCM
+    std::vector<unsigned char> samples;           // exactly the size the "data" chunk declares
+};
+
+namespace Wav {
+
+constexpr uint16_t kFormatPcm = 1;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+// A declared "data" chunk larger than this is refused rather than allocated.
+constexpr uint32_t kMaxDataBytes = 64u * 1024u * 1024u;
+
+// Parses a whole file image. A "data" chunk that runs past the end of the
+// bytes keeps its declared size; the missing part is silence. Returns false
+// (with why in error) for anything that is not a usable RIFF WAVE image.
+bool parse(const unsigned char* bytes, size_t length, CWavData& out, std::string* error = nullptr);
+
+// Reads and parses a file from disk; the name is resolved through Paths.
+bool readFile(const std::string& name, CWavData& out, std::string* error = nullptr);
+
+// True for the encodings toMixerFormat understands: PCM, or the extensible
+// format carrying PCM, at 8 or 16 bits, one or two channels.
+bool isPlayable(const CWavData& wav);
+
+// Converts to interleaved 16-bit stereo at the mixer's rate (linear
+// interpolation when the rates differ). Empty when the data is not playable.
+std::vector<int16_t> toMixerFormat(const CWavData& wav);
+
+}  // namespace Wav

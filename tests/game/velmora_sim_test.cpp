@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct RunResult {
+    std::string out;
+    int status = -1;
+};
+
+RunResult run(const std::string& arguments) {
+    RunResult result;
+    const std::string command = std::string(VELMORA_SIM_PATH) + " " + arguments;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) result.out += buffer;
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+const std::string kLevel = VELMORA_RULES_TEST_DATA "/level_61.txt";
+
+TEST(VelmoraSim, PlaysA61CellLevelToItsEndTheSameWayTwice) {
+    const RunResult first = run("--seed 1 " + kLevel + " 2>/dev/null");
+    const RunResult second = run("--seed 1 " + kLevel + " 2>/dev/null");
+    ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_EQ(first.out.rfind("level_61.txt game 1: ", 0), 0u) << first.out;
+    const bool ended = first.out.find(": won ") != std::string::npos || first.out.find(": lost ") != std::string::npos;
+    EXPECT_TRUE(ended) << first.out;
+    int moves = 0;
+    const size_t at = first.out.find("moves ");
+    ASSERT_NE(at, std::string::npos);
+    moves = std::stoi(first.out.substr(at + 6));
+    EXPECT_GT(moves, 5);
+}
+
+TEST(VelmoraSim, SeedsAndGamesChangeThePlayAndSummarise) {
+    const RunResult one = run("--seed 1 --games 3 " + kLevel + " 2>/dev/null");
+    ASSERT_EQ(one.status, 0);
+    EXPECT_NE(one.out.find("level_61.txt game 3: "), std::string::npos) << one.out;
+    EXPECT_NE(one.out.find("level_61.txt: won "), std::string::npos) << one.out;
+    EXPECT_NE(one.out.find(" of 3 "), std::string::npos) << one.out;
+    const RunResult other = run("--seed 2 --games 3 " + kLevel + " 2>/dev/null");
+    EXPECT_NE(one.out, other.out);
+}
+
+TEST(VelmoraSim, AMissingLevelFileIsReportedByNameAndFailsTheRun) {
+    const RunResult missing = run("--seed 1 /nonexistent/level404.txt 2>&1");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.out.find("/nonexistent/level404.txt"), std::string::npos) << missing.out;
+    const RunResult bad = run("--seed x " + kLevel + " 2>&1");
+    EXPECT_EQ(bad.status, 2);
+}
+
+}  // namespace
