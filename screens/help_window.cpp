@@ -31,6 +31,7 @@ std::unique_ptr<CSprite> loadPicture(const HelpItemDescription& item) {
     picture->setFps(item.frameTime);
     picture->setGroup(item.group);
     picture->setBlend(true);
+    picture->m_upright = true;
     picture->setFrameSize(item.width, item.height);
     return picture;
 }
