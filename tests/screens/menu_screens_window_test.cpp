@@ -551,3 +551,21 @@ TEST_F(MenuScreensWindowTest, SavedGameAndScoreTableReachTheirFiles) {
     click(*menu->m_game_btn);
     EXPECT_NE(menu->continueDialog(), nullptr) << "play offers to continue it";
 }
+
+TEST_F(MenuScreensWindowTest, EscapeOnTheMenuQuitsAndEnterMinimizes) {
+    createMenu();
+    key(SDLK_RETURN);
+    EXPECT_TRUE(app->isMinimized()) << "Enter hides the program";
+    app->restore();
+    frames(2);
+
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = windowId();
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    push(e);
+    bool running = true;
+    for (int i = 0; i < 5 && running; ++i) running = app->processEvents();
+    EXPECT_FALSE(running) << "Escape asks the window to close, which ends the loop";
+}
