@@ -15,6 +15,15 @@ set(VELMORA_RULES_SOURCES
   path_point.cpp
 )
 set(VELMORA_GAME_SOURCES
+  effects.cpp
+  field_controller.cpp
+  field_decor.cpp
+  field_draw.cpp
+  field_sprites.cpp
+  game_field_host.cpp
+  game_resources.cpp
+  hint_popup.cpp
+  hint_record.cpp
 )
 list(TRANSFORM VELMORA_RULES_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 list(TRANSFORM VELMORA_GAME_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
