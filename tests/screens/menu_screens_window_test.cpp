@@ -26,6 +26,7 @@
 #include "files/paths.h"
 #include "files/property_file.h"
 #include "files/resource_pack.h"
+#include "game/game_resources.h"
 #include "png_writer.h"
 #include "screens/continue_dialog.h"
 #include "screens/enter_name_dialog.h"
@@ -135,7 +136,8 @@ protected:
             char name[32];
             std::snprintf(name, sizeof name, "levels/level%03d.txt", level);
             std::ofstream(m_root / name, std::ios::binary)
-                << "3\r\n20\r\n6\r\n10\r\n3\r\n5\r\n...11......111.....11...";
+                << "3\r\n20\r\n6\r\n10\r\n7\r\n13\r\n"
+                   "......1111......11111......111111......1111111......111111......11111......1111";
         }
     }
 
@@ -148,7 +150,10 @@ protected:
         settings.m_music_volume = 40;
     }
 
+    // As at start-up: the game's art first (the level choice's preview draws
+    // with it), then the menu, which lets it go again when it is destroyed.
     void createMenu() {
+        createGameResources(&mainPack(), nullptr);
         menu = std::make_unique<CMainMenuScreen>([this](int level, CScoreTable&) {
             auto game = std::make_unique<FakeGame>(level, 0);
             madeLevels.push_back(level);
