@@ -1,0 +1,127 @@
+#include "screens/level_select_window.h"
+
+#include <GL/gl.h>
+
+#include <string>
+
+#include "app/application.h"
+#include "app/config.h"
+#include "game/field.h"
+#include "game/field_draw.h"
+#include "game/level_file.h"
+#include "graphics/texture.h"
+#include "ui/cursor.h"
+#include "ui/interface_resources.h"
+#include "ui/window_file.h"
+
+namespace {
+
+constexpr float kCaptionSize = 38.0f;
+constexpr float kCaptionX = 307.0f;
+constexpr float kCaptionY = 401.0f;
+// The 800 by 600 map of the board shrunk into the window's frame.
+constexpr float kPreviewX = 300.0f;
+constexpr float kPreviewY = 180.0f;
+constexpr float kPreviewScaleXY = 0.262f;
+constexpr float kPreviewScaleZ = 0.2625f;
+constexpr float kLockX = 446.0f;
+constexpr float kLockY = 210.0f;
+
+}  // namespace
+
+CLevelSelectWindow::CLevelSelectWindow(float logicalWidth, float logicalHeight)
+    : CMenuWindow(logicalWidth, logicalHeight) {
+    const CPropertyFile layout = loadWindowFile(kWindowFile);
+    m_close_btn = std::make_unique<CButton>(this, interfaceTexture("m_cancel_btn"));
+    m_ok_btn = std::make_unique<CButton>(this, interfaceTexture("m_start_btn"));
+    m_next_btn = std::make_unique<CButton>(this, interfaceTexture("m_help_next_btn"));
+    m_prev_btn = std::make_unique<CButton>(this, interfaceTexture("m_help_prev_btn"));
+    placeWidget(*m_close_btn, layout, "m_close_btn");
+    placeWidget(*m_ok_btn, layout, "m_ok_btn");
+    placeWidget(*m_next_btn, layout, "m_next_btn");
+    placeWidget(*m_prev_btn, layout, "m_prev_btn");
+    m_level_track_bar = std::make_unique<CTrackBar>(this, interfaceTexture("m_music_track_bar"));
+    placeWidget(*m_level_track_bar, layout, "m_level_track_bar");
+    m_level_track_bar->m_min = 0.0f;
+    m_level_track_bar->m_max = static_cast<float>(kLevelCount - 1);
+    m_level_track_bar->m_value = 0.0f;
+    m_level_track_bar->m_length = kTrackLength;
+    m_children = {m_close_btn.get(), m_ok_btn.get(), m_next_btn.get(), m_prev_btn.get(), m_level_track_bar.get()};
+    setBackButton(m_close_btn.get());
+    m_dragons.create(CDragonFlock::Style::Calm);
+    followSlider();
+}
+
+CLevelSelectWindow::~CLevelSelectWindow() = default;
+
+int CLevelSelectWindow::chosenLevel() const { return static_cast<int>(m_level_track_bar->m_value) + 1; }
+
+bool CLevelSelectWindow::isUnlocked(int level) { return level <= config().m_level; }
+
+void CLevelSelectWindow::onCommand(CWidget* sender) {
+    CScreen::onCommand(sender);
+    CApplication* app = CApplication::get();
+    const int step = static_cast<int>(m_level_track_bar->m_value);
+    if (sender == m_close_btn.get()) {
+        m_confirmed = false;
+        if (app != nullptr) app->closeTop(false);
+    } else if (sender == m_ok_btn.get()) {
+        // A locked level keeps the window open; the flag alone means nothing
+        // until the window closes through a valid start.
+        m_confirmed = true;
+        if (isUnlocked(chosenLevel()) && app != nullptr) app->closeTop(false);
+    } else if (sender == m_prev_btn.get()) {
+        if (step > 0) m_level_track_bar->m_value = static_cast<float>(step - 1);
+    } else if (sender == m_next_btn.get()) {
+        if (step < kLevelCount - 1) m_level_track_bar->m_value = static_cast<float>(step + 1);
+    }
+}
+
+void CLevelSelectWindow::update(float elapsedMs) { updateWindow(elapsedMs); }
+
+void CLevelSelectWindow::followSlider() {
+    const int level = chosenLevel();
+    if (level == m_triedLevel) return;
+    m_triedLevel = level;
+    m_preview.reset();
+    m_previewLevel = 0;
+    const LevelLoadResult loaded = LevelFile::loadLevel(level);
+    if (!loaded.ok) return;
+    FieldOptions options;
+    options.playMode = false;
+    m_preview = std::make_unique<CField>(loaded.level, level, options);
+    m_previewLevel = level;
+}
+
+void CLevelSelectWindow::draw() {
+    beginDraw("m_cust_lev_wnd");
+    if (CInterfaceResources* resources = interfaceResources()) {
+        const std::string caption = "Level: " + std::to_string(chosenLevel());
+        resources->font()->drawText(caption.c_str(), kCaptionSize, kCaptionX, kCaptionY, 0.0f, 1, 1, 1, 1);
+    }
+    drawPreview();
+    if (!isUnlocked(chosenLevel())) {
+        if (CInterfaceResources* resources = interfaceResources(); resources && resources->lockedTexture()) {
+            glEnable(GL_TEXTURE_2D);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            resources->lockedTexture()->bind();
+            resources->lockedTexture()->drawAt(kLockX, kLockY, 0.0f);
+            glDisable(GL_BLEND);
+        }
+    }
+    CScreen::draw();
+    endDraw();
+    advanceMusic();
+    drawCursor();
+}
+
+void CLevelSelectWindow::drawPreview() {
+    glPushMatrix();
+    glTranslatef(kPreviewX, kPreviewY, 0.0f);
+    glScalef(kPreviewScaleXY, kPreviewScaleXY, kPreviewScaleZ);
+    followSlider();
+    if (m_preview) drawPreviewMap(*m_preview);
+    glPopMatrix();
+}

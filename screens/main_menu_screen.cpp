@@ -1,0 +1,297 @@
+#include "screens/main_menu_screen.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+
+#include "app/application.h"
+#include "app/config.h"
+#include "build_settings.h"
+#include "files/property_file.h"
+#include "game/game_resources.h"
+#include "screens/continue_dialog.h"
+#include "screens/help_window.h"
+#include "screens/level_select_window.h"
+#include "screens/menu_window.h"
+#include "screens/options_window.h"
+#include "screens/score_table_window.h"
+#include "sound/sound_manager.h"
+#include "ui/cursor.h"
+#include "ui/screen_coordinates.h"
+#include "ui/window_file.h"
+
+namespace {
+
+constexpr float kDialogX = 144.0f;
+constexpr float kDialogY = 44.0f;
+constexpr int kDialogSize = 512;
+
+int keyLength(const char* key) { return static_cast<int>(std::strlen(key)); }
+
+CMusicPlayer* musicPlayer() { return config().m_music_player.get(); }
+
+}  // namespace
+
+CMainMenuScreen::CMainMenuScreen(GameScreenFactory makeGame) : m_makeGame(std::move(makeGame)) {
+    m_resources = std::make_unique<CInterfaceResources>();
+    m_resources->load();
+
+    const CPropertyFile layout = loadWindowFile(kWindowFile);
+    m_draggable = true;
+    const auto makeButton = [&](const char* name, const char* image) {
+        auto button = std::make_unique<CButton>(this, m_resources->texture(image));
+        placeWidget(*button, layout, name);
+        return button;
+    };
+    m_game_btn = makeButton("m_game_btn", "m_new_game_btn");
+    m_help_btn = makeButton("m_help_btn", "m_help_btn");
+    m_top_btn = makeButton("m_top_btn", "m_top7_btn");
+    m_options_btn = makeButton("m_options_btn", "m_options_btn");
+    m_quit_game_btn = makeButton("m_quit_game_btn", "m_quit_game_btn");
+    m_children = {m_game_btn.get(), m_quit_game_btn.get(), m_help_btn.get(), m_top_btn.get(), m_options_btn.get()};
+
+    m_dragons.create(CDragonFlock::Style::Lively);
+
+    if (CMusicPlayer* player = musicPlayer()) player->setVolume(config().m_music_volume);
+    if (CSoundManager* sounds = soundManager()) sounds->setEnabled(config().m_sound);
+
+    CPropertyFile scores;
+    scores.load(CScoreTable::kFileName, true, BuildSettings::kScoreKey, keyLength(BuildSettings::kScoreKey));
+    m_scoreTable.load(scores);
+}
+
+CMainMenuScreen::~CMainMenuScreen() {
+    CPropertyFile scores;
+    m_scoreTable.store(scores);
+    scores.save(CScoreTable::kFileName, BuildSettings::kScoreKey, keyLength(BuildSettings::kScoreKey));
+    m_children.clear();
+    m_game_btn.reset();
+    m_help_btn.reset();
+    m_top_btn.reset();
+    m_options_btn.reset();
+    m_quit_game_btn.reset();
+    m_levelSelect.reset();
+    m_keptGame.reset();
+    m_continueDialog.reset();
+    m_options.reset();
+    m_help.reset();
+    m_scoreWindow.reset();
+    m_dragons = CDragonFlock();
+    m_resources.reset();
+    destroyGameResources();
+}
+
+// --- The saved game ----------------------------------------------------------
+
+void CMainMenuScreen::loadSavedGame() {
+    CPropertyFile saved;
+    if (!saved.load(kSavedGameFile, true, BuildSettings::kSaveKey, keyLength(BuildSettings::kSaveKey))) return;
+    m_keptGame.reset();
+    if (!m_makeGame) return;
+    m_keptGame = m_makeGame(1, m_scoreTable);
+    if (m_keptGame && !m_keptGame->loadGame(saved)) m_keptGame.reset();
+}
+
+void CMainMenuScreen::saveGame() {
+    CPropertyFile saved;
+    saved.setString(kHeaderKey, kHeaderValue);
+    if (m_keptGame) m_keptGame->saveGame(saved);
+    saved.save(kSavedGameFile, BuildSettings::kSaveKey, keyLength(BuildSettings::kSaveKey));
+}
+
+// --- Events ------------------------------------------------------------------
+
+CPoint CMainMenuScreen::toLogical(int x, int y) const {
+    return clientToLogical(x, y, m_logicalWidth, m_logicalHeight);
+}
+
+bool CMainMenuScreen::onMouseMove(int x, int y, unsigned flags) {
+    const CPoint p = toLogical(x, y);
+    return CScreen::onMouseMove(p.x, p.y, flags);
+}
+
+bool CMainMenuScreen::onLButtonUp(int x, int y, unsigned flags) {
+    const CPoint p = toLogical(x, y);
+    return CScreen::onLButtonUp(p.x, p.y, flags);
+}
+
+bool CMainMenuScreen::onLButtonDown(int x, int y, unsigned flags) {
+    const CPoint p = toLogical(x, y);
+    return CScreen::onLButtonDown(p.x, p.y, flags);
+}
+
+void CMainMenuScreen::onKeyDown(int virtualKey) {
+    CApplication* app = CApplication::get();
+    if (virtualKey == config().m_back_key) {
+        onCloseRequest();
+    } else if (virtualKey == config().m_confirm_key && app != nullptr) {
+        if (CMusicPlayer* player = musicPlayer()) player->stop();
+        if (app->isFullScreen()) {
+            app->setWindowed();
+            m_draggable = true;
+            app->setup2DState();
+        }
+        app->minimize();
+    }
+    CScreen::onKeyDown(virtualKey);
+}
+
+void CMainMenuScreen::onCloseRequest() {
+    if (CApplication* app = CApplication::get()) app->postCloseRequest();
+}
+
+void CMainMenuScreen::onCommand(CWidget* sender) {
+    CScreen::onCommand(sender);
+    CApplication* app = CApplication::get();
+    const float width = static_cast<float>(m_logicalWidth);
+    const float height = static_cast<float>(m_logicalHeight);
+    if (sender == m_game_btn.get()) {
+        play();
+    } else if (sender == m_help_btn.get()) {
+        m_help = std::make_unique<CHelpWindow>(width, height);
+        if (app != nullptr) app->pushScreen(m_help.get());
+    } else if (sender == m_top_btn.get()) {
+        showScoreTableWindow();
+    } else if (sender == m_options_btn.get()) {
+        m_options = std::make_unique<COptionsWindow>(width, height);
+        if (app != nullptr) app->pushScreen(m_options.get());
+    } else if (sender == m_quit_game_btn.get()) {
+        onCloseRequest();
+    }
+}
+
+void CMainMenuScreen::play() {
+    CApplication* app = CApplication::get();
+    if (!m_keptGame) {
+        openLevelChoice();
+        return;
+    }
+    m_continueDialog = std::make_unique<CContinueDialog>(m_keptGame->boardLevel(), m_keptGame->boardScore());
+    m_continueDialog->m_screenWidth = 800;
+    m_continueDialog->m_screenHeight = 600;
+    m_continueDialog->m_x = kDialogX;
+    m_continueDialog->m_y = kDialogY;
+    m_continueDialog->m_z = 0.0f;
+    m_continueDialog->m_w = 1.0f;
+    m_continueDialog->m_width = kDialogSize;
+    m_continueDialog->m_height = kDialogSize;
+    if (app != nullptr) app->pushDialog(m_continueDialog.get());
+}
+
+void CMainMenuScreen::openLevelChoice() {
+    if (!m_levelSelect)
+        m_levelSelect = std::make_unique<CLevelSelectWindow>(static_cast<float>(m_logicalWidth),
+                                                             static_cast<float>(m_logicalHeight));
+    if (CApplication* app = CApplication::get()) app->pushScreen(m_levelSelect.get());
+}
+
+void CMainMenuScreen::showScoreTableWindow() {
+    m_scoreWindow = std::make_unique<CScoreTableWindow>(static_cast<float>(m_logicalWidth),
+                                                        static_cast<float>(m_logicalHeight), m_scoreTable);
+    if (CApplication* app = CApplication::get()) app->pushScreen(m_scoreWindow.get());
+}
+
+// --- Returns to the menu -----------------------------------------------------
+
+void CMainMenuScreen::onDialogClosed(int /*result*/, CScreen* dialog) {
+    if (dialog == nullptr || dialog != m_continueDialog.get()) return;
+    switch (m_continueDialog->choice()) {
+    case CContinueDialog::kContinue:
+        if (m_keptGame) {
+            if (CApplication* app = CApplication::get()) app->pushScreen(m_keptGame.get());
+        }
+        break;
+    case CContinueDialog::kNewGame:
+        openLevelChoice();
+        break;
+    default:
+        m_continueDialog.reset();
+        break;
+    }
+}
+
+void CMainMenuScreen::onScreenClosed(CScreen* screen) {
+    if (screen == nullptr) return;
+    if (screen == m_keptGame.get()) {
+        returnFromGame();
+    } else if (screen == m_options.get()) {
+        m_options.reset();
+    } else if (screen == m_help.get()) {
+        m_help.reset();
+    } else if (screen == m_scoreWindow.get()) {
+        m_scoreWindow.reset();
+    } else if (screen == m_levelSelect.get() && m_levelSelect->confirmed()) {
+        startNewGame(m_levelSelect->chosenLevel());
+    }
+}
+
+void CMainMenuScreen::returnFromGame() {
+    restartMenuMusic();
+    if (!m_keptGame->isGameOver()) return;
+    m_scoreWindow.reset();
+    const bool showTable = m_keptGame->showScoreTable();
+    m_keptGame.reset();
+    if (!showTable) return;
+    m_scoreWindow = std::make_unique<CScoreTableWindow>(static_cast<float>(m_logicalWidth),
+                                                        static_cast<float>(m_logicalHeight), m_scoreTable);
+    m_pendingPush = m_scoreWindow.get();
+}
+
+void CMainMenuScreen::startNewGame(int level) {
+    m_keptGame.reset();
+    if (!m_makeGame) return;
+    m_keptGame = m_makeGame(level, m_scoreTable);
+    m_pendingPush = m_keptGame.get();
+}
+
+void CMainMenuScreen::restartMenuMusic() {
+    CMusicPlayer* player = musicPlayer();
+    if (player == nullptr) return;
+    player->setPlaylist({kMenuTrack});
+    player->stop();
+    player->playTrack(0);
+}
+
+// --- Frame -------------------------------------------------------------------
+
+void CMainMenuScreen::activate() {
+    CApplication* app = CApplication::get();
+    if (app != nullptr) {
+        m_logicalWidth = app->m_logicalWidth;
+        m_logicalHeight = app->m_logicalHeight;
+        app->setup2DState();
+    }
+    m_draggable = app == nullptr || !app->isFullScreen();
+    CScreen::activate();
+    if (CMusicPlayer* player = musicPlayer()) {
+        player->setPlaylist({kMenuTrack});
+        if (!player->isPlaying()) player->playTrack(-1);
+    }
+}
+
+void CMainMenuScreen::update(float elapsedMs) {
+    if (m_pendingPush != nullptr) {
+        CScreen* screen = m_pendingPush;
+        m_pendingPush = nullptr;
+        if (CApplication* app = CApplication::get()) {
+            app->pushScreen(screen);
+            return;
+        }
+    }
+    CScreen::update(elapsedMs);
+    updateCursor(elapsedMs);
+    m_dragons.update(elapsedMs);
+}
+
+void CMainMenuScreen::draw() {
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glPushMatrix();
+    drawMenuBackground(m_resources->texture("m_main_window_back"));
+    CScreen::draw();
+    m_dragons.draw();
+    glPopMatrix();
+    advanceMusic();
+    drawCursor();
+}

@@ -1,0 +1,96 @@
+// CMainMenuScreen: the bottom screen for the whole run. Five buttons (play,
+// help, score table, options, quit) over the menu picture, with the menu music
+// and the dragons. It owns what outlives one visit to another window: the
+// interface resources, the score table ("data/top7.tbl", written when the menu
+// is destroyed), the kept unfinished game ("data/saved.dat", read at start-up
+// and written at exit) and the windows it opens.
+#pragma once
+
+#include <memory>
+
+#include "screens/kept_game.h"
+#include "screens/score_table.h"
+#include "ui/button.h"
+#include "ui/dragon_flock.h"
+#include "ui/interface_resources.h"
+
+class CContinueDialog;
+class CHelpWindow;
+class CLevelSelectWindow;
+class COptionsWindow;
+class CScoreTableWindow;
+
+class CMainMenuScreen : public CScreen {
+public:
+    static constexpr const char* kWindowFile = "mui/main_wnd.txt";
+    static constexpr const char* kSavedGameFile = "data/saved.dat";
+    static constexpr const char* kMenuTrack = "music/menu.xm";
+    static constexpr const char* kHeaderKey = "menudata.gamename";
+    static constexpr const char* kHeaderValue = "filler game";
+
+    // Loads the interface resources (a rendering context must exist), the
+    // layout and the score table. The factory makes the game screens.
+    explicit CMainMenuScreen(GameScreenFactory makeGame);
+    ~CMainMenuScreen() override;
+
+    // Once at start-up, right after the menu is pushed: a saved game becomes
+    // the kept game (not shown until the player asks for it).
+    void loadSavedGame();
+    // Once after the loop ends: "data/saved.dat", with the kept game if any.
+    void saveGame();
+
+    bool onMouseMove(int x, int y, unsigned flags) override;
+    bool onLButtonUp(int x, int y, unsigned flags) override;
+    bool onLButtonDown(int x, int y, unsigned flags) override;
+    void onKeyDown(int virtualKey) override;
+    void onCommand(CWidget* sender) override;
+    void update(float elapsedMs) override;
+    void draw() override;
+    void activate() override;
+    void onDialogClosed(int result, CScreen* dialog) override;
+    void onScreenClosed(CScreen* screen) override;
+    void onCloseRequest() override;
+
+    // What the menu holds, for the start-up sequence and the tests.
+    CKeptGame* keptGame() const { return m_keptGame.get(); }
+    CScoreTable& scoreTable() { return m_scoreTable; }
+    CContinueDialog* continueDialog() const { return m_continueDialog.get(); }
+    CLevelSelectWindow* levelSelectWindow() const { return m_levelSelect.get(); }
+    COptionsWindow* optionsWindow() const { return m_options.get(); }
+    CHelpWindow* helpWindow() const { return m_help.get(); }
+    CScoreTableWindow* scoreTableWindow() const { return m_scoreWindow.get(); }
+    const CDragonFlock& dragons() const { return m_dragons; }
+
+    std::unique_ptr<CButton> m_game_btn;
+    std::unique_ptr<CButton> m_help_btn;
+    std::unique_ptr<CButton> m_top_btn;
+    std::unique_ptr<CButton> m_options_btn;
+    std::unique_ptr<CButton> m_quit_game_btn;
+
+private:
+    void play();
+    void openLevelChoice();
+    void showScoreTableWindow();
+    void returnFromGame();
+    void startNewGame(int level);
+    void restartMenuMusic();
+    CPoint toLogical(int x, int y) const;
+
+    // Declared first so that it goes last: every window's pictures live in it.
+    std::unique_ptr<CInterfaceResources> m_resources;
+    GameScreenFactory m_makeGame;
+    std::unique_ptr<CKeptGame> m_keptGame;
+    std::unique_ptr<COptionsWindow> m_options;
+    std::unique_ptr<CHelpWindow> m_help;
+    std::unique_ptr<CScoreTableWindow> m_scoreWindow;
+    std::unique_ptr<CLevelSelectWindow> m_levelSelect;
+    std::unique_ptr<CContinueDialog> m_continueDialog;
+    int m_logicalWidth = 800;
+    int m_logicalHeight = 600;
+    CScoreTable m_scoreTable{2};
+    CDragonFlock m_dragons;
+    // A screen to push at the next update. Pushing it while the application
+    // is still popping the closed one would let the menu's activation run
+    // over the new screen's.
+    CScreen* m_pendingPush = nullptr;
+};

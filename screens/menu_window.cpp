@@ -1,0 +1,92 @@
+#include "screens/menu_window.h"
+
+#include <GL/gl.h>
+
+#include "app/application.h"
+#include "app/config.h"
+#include "graphics/texture.h"
+#include "ui/cursor.h"
+#include "ui/interface_resources.h"
+#include "ui/screen_coordinates.h"
+
+namespace {
+
+constexpr float kBackgroundLeft = -112.0f;
+constexpr float kBackgroundTop = -212.0f;
+constexpr float kBackgroundRight = 912.0f;
+constexpr float kBackgroundBottom = 812.0f;
+
+}  // namespace
+
+void drawMenuBackground(CTexture* texture) {
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    if (texture != nullptr) texture->bind();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_TRIANGLE_STRIP);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex3f(kBackgroundLeft, kBackgroundTop, 0.0f);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(kBackgroundLeft, kBackgroundBottom, 0.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex3f(kBackgroundRight, kBackgroundTop, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex3f(kBackgroundRight, kBackgroundBottom, 0.0f);
+    glEnd();
+}
+
+void advanceMusic() {
+    CMusicPlayer* player = config().m_music_player.get();
+    if (player != nullptr) player->poll();
+}
+
+CTexture* interfaceTexture(const char* key) {
+    CInterfaceResources* resources = interfaceResources();
+    return resources != nullptr ? resources->texture(key) : nullptr;
+}
+
+CMenuWindow::CMenuWindow(float logicalWidth, float logicalHeight)
+    : m_logicalWidth(logicalWidth), m_logicalHeight(logicalHeight) {
+    const CApplication* app = CApplication::get();
+    m_draggable = app == nullptr || !app->isFullScreen();
+}
+
+bool CMenuWindow::onMouseMove(int x, int y, unsigned flags) {
+    const CPoint p = clientToLogical(x, y, static_cast<int>(m_logicalWidth), static_cast<int>(m_logicalHeight));
+    return CScreen::onMouseMove(p.x, p.y, flags);
+}
+
+bool CMenuWindow::onLButtonUp(int x, int y, unsigned flags) {
+    const CPoint p = clientToLogical(x, y, static_cast<int>(m_logicalWidth), static_cast<int>(m_logicalHeight));
+    return CScreen::onLButtonUp(p.x, p.y, flags);
+}
+
+bool CMenuWindow::onLButtonDown(int x, int y, unsigned flags) {
+    const CPoint p = clientToLogical(x, y, static_cast<int>(m_logicalWidth), static_cast<int>(m_logicalHeight));
+    return CScreen::onLButtonDown(p.x, p.y, flags);
+}
+
+void CMenuWindow::onKeyDown(int virtualKey) {
+    if (virtualKey == config().m_back_key && m_backButton != nullptr) onCommand(m_backButton);
+    CScreen::onKeyDown(virtualKey);
+}
+
+void CMenuWindow::updateWindow(float elapsedMs) {
+    CScreen::update(elapsedMs);
+    updateCursor(elapsedMs);
+    m_dragons.update(elapsedMs);
+}
+
+void CMenuWindow::beginDraw(const char* backgroundKey) {
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Everything of a menu lies in one plane and is drawn back to front.
+    glDisable(GL_DEPTH_TEST);
+    glPushMatrix();
+    drawMenuBackground(interfaceTexture(backgroundKey));
+}
+
+void CMenuWindow::endDraw() {
+    m_dragons.draw();
+    glPopMatrix();
+}

@@ -1,0 +1,51 @@
+// CMenuWindow: what the full-window menu screens share. Mouse positions are
+// turned from client pixels into logical units before the widgets see them,
+// the back key acts as the window's close button, twelve dragons fly over the
+// window, and the background is a 1024 by 1024 picture centred on the
+// 800 by 600 surface.
+#pragma once
+
+#include "app/screen.h"
+#include "ui/dragon_flock.h"
+
+class CTexture;
+
+class CMenuWindow : public CScreen {
+public:
+    CMenuWindow(float logicalWidth, float logicalHeight);
+
+    bool onMouseMove(int x, int y, unsigned flags) override;
+    bool onLButtonUp(int x, int y, unsigned flags) override;
+    bool onLButtonDown(int x, int y, unsigned flags) override;
+    // The configured back key presses the close button, then the children
+    // see the key.
+    void onKeyDown(int virtualKey) override;
+
+    const CDragonFlock& dragons() const { return m_dragons; }
+    float logicalWidth() const { return m_logicalWidth; }
+    float logicalHeight() const { return m_logicalHeight; }
+
+protected:
+    // The widget the back key stands for; null: the key only reaches the children.
+    void setBackButton(CWidget* button) { m_backButton = button; }
+    // Children, the drawn cursor and the dragons.
+    void updateWindow(float elapsedMs);
+    // Clears to black, saves the transformation and draws the background.
+    void beginDraw(const char* backgroundKey);
+    // The dragons over everything, the transformation restored.
+    void endDraw();
+
+    float m_logicalWidth;
+    float m_logicalHeight;
+    CDragonFlock m_dragons;
+
+private:
+    CWidget* m_backButton = nullptr;
+};
+
+// The whole background picture of a menu screen: (-112, -212) to (912, 812).
+void drawMenuBackground(CTexture* texture);
+// Lets the music player refill its output; every screen does it once a frame.
+void advanceMusic();
+// The interface texture for a key; null without interface resources.
+CTexture* interfaceTexture(const char* key);
