@@ -5,6 +5,7 @@ set(VELMORA_RULES_SOURCES
   ball.cpp
   board_effects.cpp
   cell_back.cpp
+  current_game.cpp
   field.cpp
   field_geometry.cpp
   field_lines.cpp
