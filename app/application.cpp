@@ -151,14 +151,16 @@ int CApplication::run() {
 
 // Sleeps to a deadline that advances by exactly 1000 / m_frameRate ms, so the
 // rate holds at 60 rather than drifting above it through integer rounding. A
-// frame that overran its slot starts the schedule afresh instead of making
-// later frames rush to catch up.
+// frame a little late is made up by the next sleep; a stall of more than a
+// frame starts the schedule afresh instead of making later frames rush.
 void CApplication::waitForNextFrame(double& nextFrameAtMs) {
     if (m_frameRate == 0) return;
     const double now = Platform::millisecondClock();
-    nextFrameAtMs += 1000.0 / m_frameRate;
-    if (nextFrameAtMs < now) {
-        nextFrameAtMs = now;
+    const double periodMs = 1000.0 / m_frameRate;
+    nextFrameAtMs += periodMs;
+    if (nextFrameAtMs <= now) {
+        // Late: no sleep. More than a whole frame late: start afresh.
+        if (now - nextFrameAtMs > periodMs) nextFrameAtMs = now;
         return;
     }
     const auto sleepMs = static_cast<std::uint32_t>(nextFrameAtMs - now);
@@ -266,6 +268,7 @@ bool CApplication::createWindow(const std::string& title, int left, int top, int
     m_clientHeight = m_savedHeight = clientHeight;
     m_savedLeft = left;
     m_savedTop = top;
+    m_savedCornerOffDesktop = left <= 0 || top <= 0;
     m_desktopColorDepth = m_window->desktopBitsPerPixel();
     return true;
 }
@@ -292,8 +295,10 @@ bool CApplication::setFullScreen(int width, int height) {
         return false;
     if (!m_fullScreen) {
         const CPoint corner = m_window->position();
+        const CRect outer = m_window->outerRect();
         m_savedLeft = corner.x;
         m_savedTop = corner.y;
+        m_savedCornerOffDesktop = outer.left <= 0 || outer.top <= 0;
         m_savedWidth = m_clientWidth;
         m_savedHeight = m_clientHeight;
     }
@@ -311,11 +316,14 @@ bool CApplication::setWindowed() {
     if (!m_window) return true;
     releaseGraphics();
     m_fullScreen = false;
-    if (m_savedLeft <= 0 || m_savedTop <= 0) {
-        // Centre a logical-size window; a desktop smaller than that starts at 0.
+    if (m_savedCornerOffDesktop) {
+        // A window whose frame touched or crossed the desktop's top or left
+        // edge comes back centred as an 800 by 600 window would be; on a
+        // desktop smaller than that it starts at the edge instead of far off.
         const CPoint desktop = m_window->desktopSize();
         m_savedLeft = std::max(0, (desktop.x - 800) / 2);
         m_savedTop = std::max(0, (desktop.y - 600) / 2);
+        m_savedCornerOffDesktop = false;
     }
     m_window->leaveFullScreen(m_savedLeft, m_savedTop, m_savedWidth, m_savedHeight);
     m_clientWidth = m_savedWidth;

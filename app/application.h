@@ -140,6 +140,7 @@ private:
     int m_savedHeight = 0;
     int m_savedLeft = 0;
     int m_savedTop = 0;
+    bool m_savedCornerOffDesktop = false;  // the saved frame's corner was not positive
     int m_desktopColorDepth = 32;
 
     std::function<void(bool)> m_musicPacer;

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int kDashedLineLength = 51;
+constexpr Uint32 kFrameWaitMs = 500;
 
 const char* glString(GLenum name) {
     const GLubyte* value = glGetString(name);
@@ -42,11 +43,18 @@ void setContextAttributes() {
 
 }  // namespace
 
-// The windowing library's desktop-bus helper keeps a buffer that libdbus never
-// frees, even after a full shutdown; the leak checker of sanitizer builds is
-// told to ignore that one library and nothing else. Unused in normal builds.
+// Leaks of the system libraries that the leak checker of sanitizer builds is
+// told to ignore (unused in normal builds):
+// - the windowing library's desktop-bus helper keeps a buffer that libdbus
+//   never frees, even after a full shutdown;
+// - the software GL driver keeps two small blocks from its first draw; the
+//   driver is unloaded before the check runs, so its frames are reported under
+//   the neighbouring sanitizer runtime's name (or no module at all).
 extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n"
+           "leak:libubsan.so\n";
+}
 
 struct CPlatformWindow::Impl {
     SDL_Window* window = nullptr;
@@ -54,6 +62,7 @@ struct CPlatformWindow::Impl {
     Uint32 closeRequestEvent = 0;
 
     bool fullScreen = false;
+    bool hadFrame = false;  // the window manager framed the window before full screen
     int surfaceWidth = 0;   // full screen: the size the program draws in
     int surfaceHeight = 0;
     PixelRect requestedViewport;  // in program (surface) coordinates
@@ -226,6 +235,7 @@ bool CPlatformWindow::Impl::translateButton(const SDL_MouseButtonEvent& e, bool 
     buttons = down ? (buttons | bit) : (buttons & ~bit);
     pointerX = e.x;
     pointerY = e.y;
+    pointerInside = true;  // a button event carries where the pointer is
     const CPoint at = toProgram(e.x, e.y);
     out.type = type;
     out.x = at.x;
@@ -320,7 +330,28 @@ void CPlatformWindow::swapBuffers() {
     if (m_impl->context != nullptr) SDL_GL_SwapWindow(m_impl->window);
 }
 
+// The library places a window by its client area, subtracting the frame it
+// last heard of from the window manager. A full-screen window has no frame, so
+// right after leaving full screen that figure is zero until the manager has
+// put the frame back; placing the window then would misplace it by the frame's
+// size. Wait a moment for the frame when the window had one before.
+void CPlatformWindow::waitForFrame() {
+    if (!m_impl->hadFrame) return;
+    const Uint32 start = SDL_GetTicks();
+    int top = 0, left = 0;
+    while (SDL_GetTicks() - start < kFrameWaitMs) {
+        SDL_PumpEvents();
+        if (SDL_GetWindowBordersSize(m_impl->window, &top, &left, nullptr, nullptr) == 0 && (top > 0 || left > 0))
+            return;
+        SDL_Delay(5);
+    }
+}
+
 bool CPlatformWindow::enterFullScreen(int surfaceWidth, int surfaceHeight) {
+    int top = 0, left = 0;
+    if (!m_impl->fullScreen)
+        m_impl->hadFrame = SDL_GetWindowBordersSize(m_impl->window, &top, &left, nullptr, nullptr) == 0 &&
+                           (top > 0 || left > 0);
     if (SDL_SetWindowFullscreen(m_impl->window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         logMessage("Unable to switch to full screen: %s", SDL_GetError());
         return false;
@@ -335,6 +366,7 @@ bool CPlatformWindow::enterFullScreen(int surfaceWidth, int surfaceHeight) {
 void CPlatformWindow::leaveFullScreen(int left, int top, int clientWidth, int clientHeight) {
     SDL_SetWindowFullscreen(m_impl->window, 0);
     m_impl->fullScreen = false;
+    waitForFrame();
     SDL_SetWindowSize(m_impl->window, clientWidth, clientHeight);
     SDL_SetWindowPosition(m_impl->window, left, top);
     m_impl->requestedViewport = {0, 0, clientWidth, clientHeight};

@@ -115,6 +115,7 @@ public:
 
 private:
     struct Impl;
+    void waitForFrame();
     explicit CPlatformWindow(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> m_impl;
 };

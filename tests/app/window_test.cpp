@@ -113,6 +113,12 @@ protected:
         ASSERT_TRUE(app->initGraphics());
         app->setActive(true);
         app->pushScreen(&screen);
+        // Park the real pointer in the screen's far corner, away from every
+        // test window, so that windows appearing under it (this test's or a
+        // parallel one's) send no pointer events of their own.
+        if (std::system("xdotool mousemove 4000 4000 >/dev/null 2>&1") != 0) {
+            // without xdotool the pointer stays wherever it is
+        }
         settle([] { return true; });
     }
 
@@ -329,7 +335,10 @@ TEST_F(WindowTest, InjectedEventsArriveAsKeyCodesCharactersAndPositions) {
         "key 27",  "char 27",  "key 86", "char 97", "char 233", "ldown 10,20 1",
         "key 17",  "lup 30,40 8",
     };
-    EXPECT_EQ(screen.journal, expected);
+    std::vector<std::string> received;
+    for (const auto& line : screen.journal)
+        if (line.rfind("move ", 0) != 0) received.push_back(line);  // real pointer traffic aside
+    EXPECT_EQ(received, expected);
     EXPECT_TRUE(app->isControlHeld());
     EXPECT_FALSE(app->isShiftHeld());
     EXPECT_EQ(app->input().cursorPosition().x, 30);
@@ -367,7 +376,7 @@ TEST_F(WindowTest, XServerInputReachesTheScreen) {
     ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
     const auto id = static_cast<unsigned long>(info.info.x11.window);
     const std::string windowArg = std::to_string(id);
-    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + windowArg + " 2>/dev/null || xdotool windowfocus " +
+    ASSERT_EQ(std::system(("xdotool windowactivate --sync " + windowArg + " 2>/dev/null || xdotool windowfocus " +
                            windowArg).c_str()),
               0);
     ASSERT_EQ(std::system(("xdotool mousemove --window " + windowArg + " 250 260").c_str()), 0);
@@ -445,6 +454,58 @@ TEST_F(WindowTest, MinimizingInFullScreenReturnsToAWindowAndRestoreReactivates) 
     EXPECT_TRUE(settle([&] { return !app->isMinimized(); }));
     EXPECT_EQ(activations, 1);
     EXPECT_EQ(app->window()->clientSize().x, 800);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, PointerOverTheTitleBarGivesANegativeY) {
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool missing";
+    const CRect outer = app->window()->outerRect();
+    const CPoint corner = app->window()->position();
+    if (corner.y - outer.top < 4) GTEST_SKIP() << "the window manager draws no title bar";
+    SDL_RaiseWindow(SDL_GL_GetCurrentWindow());
+    const int titleY = (outer.top + corner.y) / 2;
+    const int x = corner.x + 200;
+    ASSERT_EQ(std::system(("xdotool mousemove " + std::to_string(corner.x + 100) + " " +
+                           std::to_string(corner.y + 100)).c_str()), 0);
+    settle([&] { return app->input().cursorPosition().x == 100; });
+    ASSERT_EQ(std::system(("xdotool mousemove " + std::to_string(x) + " " + std::to_string(titleY)).c_str()), 0);
+    EXPECT_TRUE(settle([&] { return app->input().cursorPosition().y < 0; }))
+        << "cursor at " << app->input().cursorPosition().x << "," << app->input().cursorPosition().y;
+    EXPECT_EQ(app->input().cursorPosition().x, 200);
+    EXPECT_EQ(app->input().cursorPosition().y, titleY - corner.y);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, ClipboardTextRoundTrips) {
+    ASSERT_TRUE(Platform::setClipboardText("Velmora 42"));
+    std::string text;
+    ASSERT_TRUE(Platform::clipboardText(text));
+    EXPECT_EQ(text, "Velmora 42");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, WindowAtTheDesktopCornerComesBackCentred) {
+    app->window()->moveTo(0, 0);
+    settle([&] { return app->windowRect().left <= 0; });
+    ASSERT_LE(app->windowRect().left, 0);
+    const CPoint desktop = app->window()->desktopSize();
+    ASSERT_TRUE(app->setFullScreen(800, 600));
+    settle([] { return true; });
+    ASSERT_TRUE(app->setWindowed());
+    const CPoint centre{(desktop.x - 800) / 2, (desktop.y - 600) / 2};
+    EXPECT_TRUE(settle([&] {
+        const CPoint corner = app->window()->position();
+        return corner.x == centre.x && corner.y == centre.y;
+    })) << "window at " << app->window()->position().x << "," << app->window()->position().y;
 }
 
 }  // namespace
