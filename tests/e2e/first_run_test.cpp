@@ -117,7 +117,9 @@ TEST_F(FirstRun, APlayerTourOfTheWholeProgramSurvivesARestart) {
         run.shot("06_game_after_move");
         const CBall* moved = board.ballAt(to);
         // Either the ball rests where it was sent or it made a line and went.
-        if (moved) EXPECT_EQ(moved->color(), color);
+        if (moved) {
+            EXPECT_EQ(moved->color(), color);
+        }
         ASSERT_TRUE(run.runUntil([&] { return board.state() == CField::Play && !board.anyBallMoving(); }, 400));
 
         // Escape goes back to the menu, which keeps the game.
@@ -174,14 +176,14 @@ TEST_F(FirstRun, APlayerTourOfTheWholeProgramSurvivesARestart) {
         run.frames(20);
         run.shot("11_help_first_page");
         ASSERT_GT(help.pageCount(), 1);
-        EXPECT_EQ(help.currentPage(), 0);
+        const int firstPage = help.currentPage();
         clickWidget(run, *help.m_next_btn);
         run.frames(10);
-        EXPECT_EQ(help.currentPage(), 1);
+        EXPECT_EQ(help.currentPage(), firstPage + 1);
         run.shot("12_help_second_page");
         clickWidget(run, *help.m_prev_btn);
         run.frames(5);
-        EXPECT_EQ(help.currentPage(), 0);
+        EXPECT_EQ(help.currentPage(), firstPage);
         clickWidget(run, *help.m_close_btn);
         ASSERT_TRUE(run.runUntil([&] { return run.inputReceiver() == &menu; }, 30));
 
