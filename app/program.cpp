@@ -140,6 +140,7 @@ void CProgram::showSplashWhileLoading() {
     auto splash = std::make_unique<CSplashScreen>();
     app->pushScreen(splash.get());
     app->presentFrame();
+    if (m_splashShown) m_splashShown();
 
     if (CSoundManager* sounds = soundManager()) sounds->initSound();
     config().apply(soundManager());

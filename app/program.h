@@ -6,6 +6,7 @@
 // point calls the three in turn; end-to-end tests drive the frames themselves.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/platform_window.h"
@@ -33,6 +34,10 @@ public:
     int run();
     void shutDown();
 
+    // Called once while the splash picture is the only screen, before the
+    // shared resources load (tests take its picture here).
+    void setSplashShownHook(std::function<void()> hook) { m_splashShown = std::move(hook); }
+
     int exitCode() const { return m_exitCode; }
     CMainMenuScreen* mainMenu() const { return m_mainMenu.get(); }
 
@@ -47,6 +52,7 @@ private:
     void showSplashWhileLoading();
     void wireMusicAndMessages();
 
+    std::function<void()> m_splashShown;
     std::unique_ptr<CMainMenuScreen> m_mainMenu;
     bool m_started = false;
     int m_exitCode = 0;

@@ -69,7 +69,7 @@ TEST_F(FirstRun, APlayerTourOfTheWholeProgramSurvivesARestart) {
     int keptLevel = 0;
     {
         ProgramRun run(folder);
-        ASSERT_TRUE(run.start());
+        ASSERT_TRUE(run.start("00_splash"));
         // No settings yet: a first start opens in full screen.
         EXPECT_TRUE(config().m_first_start);
         EXPECT_TRUE(run.app().isFullScreen());

@@ -43,7 +43,8 @@ ProgramRun::~ProgramRun() {
     fs::current_path(m_previousDir);
 }
 
-bool ProgramRun::start() {
+bool ProgramRun::start(const std::string& splashShot) {
+    if (!splashShot.empty()) m_program.setSplashShownHook([this, splashShot] { capture(splashShot); });
     if (!m_program.start()) return false;
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     frame();
@@ -89,6 +90,11 @@ void ProgramRun::shot(const std::string& name) {
         return;
     }
     application.step(kFrameMs);
+    capture(name);
+}
+
+void ProgramRun::capture(const std::string& name) {
+    CApplication& application = app();
     CPlatformWindow* window = application.window();
     window->beginFrame();
     application.draw();
@@ -131,6 +137,9 @@ void ProgramRun::pushMouse(Uint32 type, float x, float y) {
     const int boxTop = client.y - (box.y + box.height);
     const int wx = box.x + static_cast<int>((x + 0.5f) * scaleX);
     const int wy = boxTop + static_cast<int>((y + 0.5f) * scaleY);
+    // The real pointer goes there too, or the window system's own motion
+    // events would report it wherever it was left.
+    if (type == SDL_MOUSEMOTION) SDL_WarpMouseInWindow(SDL_GL_GetCurrentWindow(), wx, wy);
     SDL_Event e{};
     e.type = type;
     if (type == SDL_MOUSEMOTION) {

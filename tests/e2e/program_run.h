@@ -31,8 +31,9 @@ public:
     explicit ProgramRun(const std::string& folder);
     ~ProgramRun();
 
-    // The start-up sequence; the window is then told it has the focus.
-    bool start();
+    // The start-up sequence; the window is then told it has the focus. The
+    // splash picture is saved as splashShot.png when a name is given.
+    bool start(const std::string& splashShot = "");
     // The loop ended (the window was closed): the shutdown sequence.
     void shutDown();
 
@@ -43,6 +44,8 @@ public:
     void frames(int count);
     // One frame, read back before it is shown and saved as <name>.png.
     void shot(const std::string& name);
+    // The screens as they stand drawn, read back and saved, without a step.
+    void capture(const std::string& name);
 
     // Input at logical positions of the 800 by 600 screen.
     void move(float x, float y);

@@ -5,9 +5,9 @@
 # that the program exits cleanly and writes its three files.
 # Usage: smoke_test.sh <velmora binary> <built data folder> <picture folder>
 set -uo pipefail
-binary="$1"
-data="$2"
-pictures="$3"
+binary="$(realpath "$1")"
+data="$(realpath "$2")"
+pictures="$(realpath -m "$3")"
 
 if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null || ! command -v import >/dev/null; then
   echo "skipped: needs an X display, xdotool and ImageMagick"
@@ -80,9 +80,12 @@ visit m_game_btn 05_level_choice
 shot 06_back_in_menu
 kill -0 "$pid" 2>/dev/null || fail "the program ended during the tour"
 
-# Close the window as a player would.
+# Close the window as a player would, with keys typed through the server so
+# that none of them stays held for the programs that come after.
 xdotool windowfocus "$window" 2>/dev/null
-xdotool key --window "$window" alt+F4
+sleep 0.3
+xdotool key alt+F4
+xdotool keyup Alt_L F4 2>/dev/null
 for _ in $(seq 1 50); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.2
