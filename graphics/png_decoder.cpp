@@ -61,7 +61,6 @@ void setTransformations(png_structp png, png_infop info) {
 bool readPng(png_structp png, png_infop info, CImage& image, std::vector<unsigned char>& pixels,
              std::vector<png_bytep>& rows) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_read_fn(png, png_get_io_ptr(png), readFromMemory);
     png_set_sig_bytes(png, kSignatureBytes);
     png_set_user_limits(png, kMaxImageSidePx, kMaxImageSidePx);
     png_read_info(png, info);

@@ -178,6 +178,7 @@ protected:
             app->presentFrame();
         }
         mouseMove(700, 560);   // the drawn cursor away from every widget
+        frame();
     }
 
     void TearDown() override {
@@ -485,6 +486,7 @@ TEST_F(ToolkitWindowTest, OverTheTopEdgeTheSystemCursorTakesOver) {
     if (above.y >= 0) GTEST_SKIP() << "the window system did not move the pointer";
     frame();
     EXPECT_FALSE(isDrawnCursorInUse());
+    SDL_WarpMouseInWindow(window, 700, 560);   // the next test starts with the pointer inside
     mouseMove(700, 560);
     EXPECT_COLOUR(colourAt(700, 560), kCursor, "drawn again inside the client area");
     EXPECT_TRUE(isDrawnCursorInUse());
