@@ -147,4 +147,91 @@ TEST(GameOver, FourLostLevelsEndTheGameAndTheNameReachesTheScoreTable) {
     fs::remove_all(folder);
 }
 
+// Plays the tiny level until its board has been lost once and replaced.
+void loseOneLevel(ProgramRun& run, CGameScreen& game) {
+    const int lives = game.game().lives();
+    for (int frame = 0; frame < 5000 && game.game().lives() == lives; ++frame) {
+        CField& board = *game.game().board();
+        if (board.levelOver() && board.state() == CField::Over && board.panelAlpha() >= 1.0f &&
+            !board.clearStarted()) {
+            run.click(400, 300);
+            continue;
+        }
+        run.frame();
+    }
+}
+
+// A game on the tiny level with no spare life left, past its opening hint.
+CGameScreen* startLastLife(ProgramRun& run) {
+    CMainMenuScreen& menu = run.menu();
+    run.frames(5);
+    clickWidget(run, *menu.m_game_btn);
+    if (!run.runUntil([&] { return run.inputReceiver() == menu.levelSelectWindow(); }, 60)) return nullptr;
+    run.frames(5);
+    clickWidget(run, *menu.levelSelectWindow()->m_ok_btn);
+    if (!run.runUntil([&] { return run.gameScreen() != nullptr; }, 60)) return nullptr;
+    CGameScreen* game = run.gameScreen();
+    run.frames(30);
+    run.click(400, 300);
+    if (!run.runUntil([&] { return game->hintCount() == 0; }, 200)) return nullptr;
+    game->game().setLives(0);
+    return game;
+}
+
+TEST(GameOver, EscapeInTheNameDialogEntersNemo) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+    const std::string folder = ProgramRun::makeFolder("nemo", false, false);
+    writeTinyLevel(folder);
+    {
+        ProgramRun run(folder);
+        ASSERT_TRUE(run.start());
+        CGameScreen* game = startLastLife(run);
+        ASSERT_NE(game, nullptr);
+        loseOneLevel(run, *game);
+        ASSERT_TRUE(game->isGameOver());
+        ASSERT_NE(game->nameDialog(), nullptr);
+        const int finalScore = game->game().totalScore();
+        // The dialog, not the game screen, is the receiver: Escape closes it
+        // and the empty name counts as "Nemo".
+        run.key(SDLK_ESCAPE);
+        CMainMenuScreen& menu = run.menu();
+        ASSERT_TRUE(run.runUntil([&] { return menu.scoreTableWindow() != nullptr; }, 60));
+        EXPECT_EQ(menu.scoreTable().name(0, 0), "Nemo");
+        EXPECT_EQ(menu.scoreTable().points(0, 0), finalScore);
+    }
+    fs::remove_all(folder);
+}
+
+TEST(GameOver, AScoreEqualToTheSeventhDoesNotEnterTheTable) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+    const std::string folder = ProgramRun::makeFolder("tie", false, false);
+    writeTinyLevel(folder);
+    // One lost attempt on the tiny level earns exactly the empty-board bonus.
+    const int finalScore = 25000;
+    {
+        CScoreTable full(2);
+        for (int i = 0; i < CScoreTable::kRecords; ++i) full.insert(0, finalScore, "Ann");
+        CPropertyFile file;
+        full.store(file);
+        ASSERT_TRUE(file.save((fs::path(folder) / "data" / "top7.tbl").string(), BuildSettings::kScoreKey,
+                              static_cast<int>(std::strlen(BuildSettings::kScoreKey))));
+    }
+    {
+        ProgramRun run(folder);
+        ASSERT_TRUE(run.start());
+        CGameScreen* game = startLastLife(run);
+        ASSERT_NE(game, nullptr);
+        loseOneLevel(run, *game);
+        ASSERT_TRUE(game->isGameOver());
+        ASSERT_EQ(game->game().totalScore(), finalScore);
+        EXPECT_EQ(game->nameDialog(), nullptr);
+        CMainMenuScreen& menu = run.menu();
+        ASSERT_TRUE(run.runUntil([&] { return run.inputReceiver() == &menu; }, 30));
+        EXPECT_EQ(menu.keptGame(), nullptr);
+        EXPECT_EQ(menu.scoreTableWindow(), nullptr);
+        EXPECT_EQ(menu.scoreTable().name(0, 6), "Ann");
+    }
+    fs::remove_all(folder);
+}
+
 }  // namespace
