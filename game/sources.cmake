@@ -16,7 +16,8 @@ set(VELMORA_RULES_SOURCES
   path_point.cpp
 )
 set(VELMORA_GAME_SOURCES
-  game_screen.cpp
 )
+# The game screen, over the current game of the rules half.
+list(APPEND VELMORA_GAME_SOURCES game_screen.cpp)
 list(TRANSFORM VELMORA_RULES_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 list(TRANSFORM VELMORA_GAME_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
