@@ -16,6 +16,15 @@ set(VELMORA_RULES_SOURCES
   path_point.cpp
 )
 set(VELMORA_GAME_SOURCES
+  effects.cpp
+  field_controller.cpp
+  field_decor.cpp
+  field_draw.cpp
+  field_sprites.cpp
+  game_field_host.cpp
+  game_resources.cpp
+  hint_popup.cpp
+  hint_record.cpp
 )
 # The game screen, over the current game of the rules half.
 list(APPEND VELMORA_GAME_SOURCES game_screen.cpp)

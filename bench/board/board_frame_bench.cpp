@@ -1,0 +1,210 @@
+// Frame cost of the game screen's board: the largest shipped level filled with
+// balls except a corridor along the middle row, a ball picked at one end of it
+// with the pointer at the other (path trail and sparkles every frame), and
+// three balls exploding every 45 frames on top of whatever lines the refilled
+// board makes. Prints the process CPU time per frame (the software renderer's
+// threads included) and the wall time: median and 99th percentile.
+//
+//   DISPLAY=:N SDL_AUDIODRIVER=dummy velmora_board_frame_bench [frames] [level]
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/log.h"
+#include "board_screen.h"
+#include "files/paths.h"
+#include "files/resource_pack.h"
+#include "game/game_field_host.h"
+#include "game/level_file.h"
+#include "game/random.h"
+#include "sound/sound_manager.h"
+
+namespace {
+
+constexpr float kFrameMs = 16.0f;
+constexpr int kWarmupFrames = 60;
+constexpr int kExplosionEveryFrames = 45;
+constexpr int kColours = 7;
+
+// The real host, with the pointer held at one spot.
+class FixedPointerHost : public CGameFieldHost {
+public:
+    void pointerPosition(int& x, int& y) const override {
+        x = m_x;
+        y = m_y;
+    }
+    int m_x = 0;
+    int m_y = 0;
+};
+
+double nowMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
+    return values[index];
+}
+
+struct Corridor {
+    CellPos start;
+    CellPos end;
+    int row = 0;
+};
+
+Corridor middleCorridor(const CField& field) {
+    Corridor corridor;
+    corridor.row = field.geometry().middleRow();
+    std::vector<CellPos> cells;
+    for (const CellPos& cell : field.cells()) {
+        if (cell.row == corridor.row) cells.push_back(cell);
+    }
+    corridor.start = cells.front();
+    corridor.end = cells.back();
+    return corridor;
+}
+
+// Would a ball of this colour here stand in a line of three on any axis?
+bool makesLine(const CField& field, CellPos cell, int colour) {
+    for (const Axis& axis : kLineAxes) {
+        int count = 1;
+        for (AxisStep direction : {axis.first, axis.opposite}) {
+            CellPos at = field.geometry().step(cell, direction);
+            while (field.cellExists(at.row, at.col) && field.ballAt(at) && field.ballAt(at)->color() == colour) {
+                ++count;
+                at = field.geometry().step(at, direction);
+            }
+        }
+        if (count >= 3) return true;
+    }
+    return false;
+}
+
+// Every empty cell off the corridor gets a ball that makes no line, so the
+// only explosions are the ones the benchmark sets off; the corridor start
+// keeps the picked ball.
+void refill(CField& field, const Corridor& corridor) {
+    for (const CellPos& cell : field.cells()) {
+        if (field.ballAt(cell)) continue;
+        if (cell.row == corridor.row && cell != corridor.start) continue;
+        int colour = Random::below(kColours);
+        for (int tries = 0; tries < kColours && makesLine(field, cell, colour); ++tries) colour = (colour + 1) % kColours;
+        field.putBall(cell.row, cell.col, colour);
+    }
+}
+
+void explodeSome(CField& field, int count) {
+    for (const CellPos& cell : field.cells()) {
+        CBall* ball = field.ballAt(cell);
+        if (count == 0) return;
+        if (!ball || ball->state() != CBall::Idle || ball->selected() || Random::below(10) != 0) continue;
+        field.explodeBall(*ball);
+        --count;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 600;
+    const int levelNumber = argc > 2 ? std::atoi(argv[2]) : 100;
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("VELMORA_HEADLESS", "1", 0);
+    openLog("board_frame_bench.log");
+    Paths::setRootDirectory(VELMORA_DATA_DIR);
+    mainPack().open("data/data.pk");
+
+    CApplication* app = CApplication::instance("main");
+    if (!app->createWindow("Velmora", 40, 40, 800, 600) || !app->initGraphics()) {
+        std::fprintf(stderr, "no window: run under an X server\n");
+        return 1;
+    }
+    app->setActive(true);
+    createSoundManager().initSound();
+    createGameResources(&mainPack(), soundManager());
+    createEffects();
+
+    LevelLoadResult level = LevelFile::loadLevel(levelNumber);
+    if (!level.ok) {
+        std::fprintf(stderr, "level %d not found: %s\n", levelNumber, level.error.c_str());
+        return 1;
+    }
+    FixedPointerHost host;
+    FieldOptions options;
+    options.host = &host;
+    options.seed = 7u;
+    BoardScreen screen;
+    screen.setField(std::make_unique<CField>(level.level, levelNumber, options));
+    CField& field = screen.field();
+    app->pushScreen(&screen);
+
+    const Corridor corridor = middleCorridor(field);
+    const Vec4 target = field.cellCentre(corridor.end.row, corridor.end.col);
+    host.m_x = static_cast<int>(target.x);
+    host.m_y = static_cast<int>(target.y);
+    // Clear the corridor's own first balls out of the way.
+    for (const CellPos& cell : field.cells()) {
+        if (cell.row == corridor.row && field.ballAt(cell)) field.explodeBall(*field.ballAt(cell));
+    }
+    for (int i = 0; i < 400 && field.state() != CField::Play; ++i) app->step(kFrameMs);
+    for (int i = 0; i < 200; ++i) app->step(kFrameMs);
+
+    std::vector<double> cpu;
+    std::vector<double> wall;
+    size_t particlesSeen = 0;
+    int framesWithPath = 0;
+    int framesWithExplosion = 0;
+    for (int i = 0; i < kWarmupFrames + frames; ++i) {
+        refill(field, corridor);
+        // Picked through the controller, whose drawing keeps the path shown.
+        if (!screen.controller().isHolding()) {
+            const Vec4 at = field.cellCentre(corridor.start.row, corridor.start.col);
+            screen.controller().onLButtonDown(static_cast<int>(at.x), static_cast<int>(at.y));
+        }
+        if (i % kExplosionEveryFrames == 0) explodeSome(field, 3);
+
+        const double cpuStart = nowMs(CLOCK_PROCESS_CPUTIME_ID);
+        const double wallStart = nowMs(CLOCK_MONOTONIC);
+        app->processEvents();
+        app->step(kFrameMs);
+        app->presentFrame();
+        glFinish();
+        if (i < kWarmupFrames) continue;
+        cpu.push_back(nowMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
+        wall.push_back(nowMs(CLOCK_MONOTONIC) - wallStart);
+        particlesSeen += effects()->particles().size();
+        if (!field.lastPath().empty()) ++framesWithPath;
+        bool exploding = false;
+        for (const CellPos& cell : field.cells()) {
+            const CBall* ball = field.ballAt(cell);
+            exploding = exploding || (ball && ball->state() == CBall::Exploding);
+        }
+        if (exploding) ++framesWithExplosion;
+    }
+    int balls = 0;
+    for (const CellPos& cell : field.cells()) balls += field.ballAt(cell) ? 1 : 0;
+
+    std::printf("board frame, level %d: %zu cells, %d balls at the end, %d frames\n", levelNumber,
+                field.cells().size(), balls, frames);
+    std::printf("  path shown in %d frames, a ball exploding in %d frames, %.0f particles alive on average\n",
+                framesWithPath, framesWithExplosion, static_cast<double>(particlesSeen) / frames);
+    std::printf("  CPU ms per frame:  median %.2f  p99 %.2f\n", percentile(cpu, 0.5), percentile(cpu, 0.99));
+    std::printf("  wall ms per frame: median %.2f  p99 %.2f\n", percentile(wall, 0.5), percentile(wall, 0.99));
+
+    screen.clear();
+    destroyEffects();
+    destroyGameResources();
+    destroySoundManager();
+    app->shutdownWindow();
+    CApplication::destroy();
+    return 0;
+}

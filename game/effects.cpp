@@ -1,0 +1,161 @@
+#include "game/effects.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/game_resources.h"
+#include "game/random.h"
+#include "graphics/font.h"
+
+namespace {
+
+constexpr float kParticleBaseFade = 0.05f;
+constexpr float kParticleFadeSpread = 0.0005f;
+constexpr float kTextBaseFade = 0.02f;
+constexpr float kTextFadeSpread = 0.0001f;
+constexpr float kTextBaseDelayMs = 200.0f;
+
+std::unique_ptr<CEffects> g_effects;
+
+// Removes finished elements in one pass, keeping the order of the others
+// (thousands of sparks live at once; erasing one by one would shift the list
+// for every spark that goes).
+template <typename T, typename Finished>
+void removeFinished(std::vector<std::unique_ptr<T>>& list, Finished finished) {
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const std::unique_ptr<T>& e) { return finished(*e); }),
+               list.end());
+}
+
+}  // namespace
+
+CEffects::CEffects(const CSheetSprite* particlePrototype, const CFont* font)
+    : m_particlePrototype(particlePrototype), m_font(font) {}
+
+void CEffects::spawnParticle(float size, float x, float y, float z, float w, float vx, float vy, float vz,
+                             float vw) {
+    auto particle = std::make_unique<CParticle>();
+    particle->fade = kParticleBaseFade + kParticleFadeSpread * static_cast<float>(Random::below(100));
+    particle->sprite = m_particlePrototype ? std::make_unique<CSheetSprite>(*m_particlePrototype)
+                                           : std::make_unique<CSheetSprite>(nullptr, std::string());
+    CSheetSprite& sprite = *particle->sprite;
+    sprite.m_position = Vec4{x, y, z, w};
+    sprite.setGroup(Random::below(sprite.groups()));
+    sprite.setFrame(Random::below(sprite.frames()));
+    sprite.setBlend(true);
+    sprite.m_upright = true;
+    if (size > 0.0f) sprite.setFrameSize(size, size);
+    particle->velocity = Vec4{vx, vy, vz, vw};
+    m_particles.push_back(std::move(particle));
+}
+
+void CEffects::spawnText(const std::string& text, float x, float y, float z, float w, float size, float vx,
+                         float vy, float vz, float vw, float r, float g, float b, float a) {
+    auto floating = std::make_unique<CFloatingText>();
+    floating->text = text;
+    floating->colour = Color{r, g, b, a};
+    floating->fade = kTextBaseFade + kTextFadeSpread * static_cast<float>(Random::below(500));
+    floating->delayMs = kTextBaseDelayMs + static_cast<float>(Random::below(400));
+    floating->position = Vec4{x, y + size * 0.5f, z, w};
+    floating->velocity = Vec4{vx, vy, vz, vw};
+    floating->size = size;
+    m_texts.push_back(std::move(floating));
+}
+
+void CEffects::update(float elapsedMs) {
+    updateParticles(elapsedMs);
+    updateTexts(elapsedMs);
+}
+
+// A particle slows down as it fades: its speed is scaled by its life.
+void CEffects::updateParticles(float elapsedMs) {
+    const float k = elapsedMs * (1.0f / kMsPerStep);
+    for (auto& particle : m_particles) {
+        Vec4& at = particle->sprite->m_position;
+        at.x += k * particle->velocity.x * particle->life;
+        at.y += k * particle->velocity.y * particle->life;
+        at.z += k * particle->velocity.z * particle->life;
+        particle->life -= k * particle->fade;
+    }
+    removeFinished(m_particles, [](const CParticle& p) { return p.life < 0.0f; });
+}
+
+// Texts move once per update whatever its length; only the fading follows time.
+void CEffects::updateTexts(float elapsedMs) {
+    for (auto& text : m_texts) {
+        text->delayMs -= elapsedMs;
+        if (text->delayMs < 0.0f) text->colour.a -= elapsedMs * (1.0f / kMsPerStep) * text->fade;
+        const Vec4& v = text->velocity;
+        text->position.x += v.x;
+        text->position.y += v.y;
+        text->position.z += v.z;
+        text->size += 0.5f * std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    }
+    removeFinished(m_texts, [](const CFloatingText& t) { return t.colour.a < 0.0f; });
+}
+
+void CEffects::draw() const {
+    // Everything lies at depth 0 and is drawn in list order.
+    glDisable(GL_DEPTH_TEST);
+    drawParticles();
+    if (!m_font) return;
+    for (const auto& text : m_texts) {
+        const float left = text->position.x - 0.5f * m_font->textWidth(text->text.c_str(), text->size);
+        const Color& c = text->colour;
+        m_font->drawText(text->text.c_str(), text->size, left, text->position.y, text->position.z, c.r, c.g, c.b,
+                         c.a);
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+// Each particle is its sprite drawn additively at its position in the colour
+// (r, g, b, life). All of them share the particle picture, so they go out as
+// one batch of quads: thousands of sparks live at once, and a draw call of
+// their own each would cost the software renderer more than the pixels do.
+void CEffects::drawParticles() const {
+    if (m_particles.empty()) return;
+    CTexture* picture = m_particles.front()->sprite->texture();
+    if (!picture) return;
+    picture->bind();
+    glEnable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glEnable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glBegin(GL_QUADS);
+    for (const auto& particle : m_particles) {
+        const CSheetSprite& sprite = *particle->sprite;
+        if (!sprite.m_visible || sprite.frames() <= 0 || sprite.groups() <= 0) continue;
+        const auto cell = sprite.cell(sprite.frame(), sprite.group());
+        const float tTop = sprite.m_upright ? cell.t1 : cell.t0;
+        const float tBottom = sprite.m_upright ? cell.t0 : cell.t1;
+        const float halfW = sprite.frameWidth() / 2.0f;
+        const float halfH = sprite.frameHeight() / 2.0f;
+        const Vec4& at = sprite.m_position;
+        glColor4f(particle->r, particle->g, particle->b, particle->life);
+        glTexCoord2f(cell.s0, tTop);
+        glVertex3f(at.x - halfW, at.y - halfH, at.z);
+        glTexCoord2f(cell.s1, tTop);
+        glVertex3f(at.x + halfW, at.y - halfH, at.z);
+        glTexCoord2f(cell.s1, tBottom);
+        glVertex3f(at.x + halfW, at.y + halfH, at.z);
+        glTexCoord2f(cell.s0, tBottom);
+        glVertex3f(at.x - halfW, at.y + halfH, at.z);
+    }
+    glEnd();
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+CEffects& createEffects() {
+    if (!g_effects) {
+        const CGameResources* resources = gameResources();
+        g_effects = std::make_unique<CEffects>(resources ? resources->particles() : nullptr, resources);
+    }
+    return *g_effects;
+}
+
+CEffects* effects() { return g_effects.get(); }
+
+void destroyEffects() { g_effects.reset(); }

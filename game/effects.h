@@ -1,0 +1,73 @@
+// CEffects: the one manager of short-lived decorations on the game screen:
+// glowing particles (explosion sparks, the path trail, rings) and floating
+// texts (points awarded, "CELL LOCKED"). It moves, fades and draws them and
+// deletes each one once it has faded out.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/vec4.h"
+#include "graphics/sheet_sprite.h"
+
+class CFont;
+
+class CParticle {
+public:
+    virtual ~CParticle() = default;
+
+    float r = 1.0f, g = 1.0f, b = 1.0f;
+    float life = 1.0f;  // also the drawing alpha; finished below 0
+    float fade = 0.0f;  // life lost per 30 ms
+    std::unique_ptr<CSheetSprite> sprite;  // its position is the particle's
+    Vec4 velocity;      // units per 30 ms at full life; w unused
+};
+
+class CFloatingText {
+public:
+    virtual ~CFloatingText() = default;
+
+    std::string text;
+    Color colour;        // finished once the alpha is below 0
+    float fade = 0.0f;   // alpha lost per 30 ms once the delay has run out
+    float delayMs = 0.0f;
+    Vec4 position;       // x is the horizontal centre
+    Vec4 velocity;       // units per update, not scaled by time
+    float size = 0.0f;
+};
+
+class CEffects {
+public:
+    static constexpr float kMsPerStep = 30.0f;
+
+    // The particle sprite and the font may be missing (headless tests): the
+    // particles then carry an empty sprite and nothing is drawn.
+    CEffects(const CSheetSprite* particlePrototype, const CFont* font);
+
+    void spawnParticle(float size, float x, float y, float z, float w, float vx, float vy, float vz, float vw);
+    void spawnText(const std::string& text, float x, float y, float z, float w, float size, float vx, float vy,
+                   float vz, float vw, float r, float g, float b, float a);
+
+    void update(float elapsedMs);
+    void draw() const;
+
+    const std::vector<std::unique_ptr<CParticle>>& particles() const { return m_particles; }
+    const std::vector<std::unique_ptr<CFloatingText>>& texts() const { return m_texts; }
+
+private:
+    void updateParticles(float elapsedMs);
+    void updateTexts(float elapsedMs);
+    void drawParticles() const;
+
+    const CSheetSprite* m_particlePrototype;
+    const CFont* m_font;
+    std::vector<std::unique_ptr<CParticle>> m_particles;
+    std::vector<std::unique_ptr<CFloatingText>> m_texts;
+};
+
+// The program's manager: the first game screen creates it from the game
+// resources (later calls return the same one); it lives until exit.
+CEffects& createEffects();
+CEffects* effects();
+void destroyEffects();

@@ -1,0 +1,96 @@
+#include "game/field_controller.h"
+
+#include <GL/gl.h>
+
+#include "game/ball.h"
+#include "game/field.h"
+#include "game/field_host.h"
+#include "game/game_resources.h"
+#include "game/random.h"
+
+CFieldController::CFieldController(CField& field, const CGameResources* resources)
+    : m_field(field), m_resources(resources) {}
+
+CFieldController::~CFieldController() = default;
+
+// The held ball snaps to the centre of the cell under the pointer.
+void CFieldController::update(float elapsedMs) {
+    int x = 0;
+    int y = 0;
+    m_field.host().pointerPosition(x, y);
+    if (!m_held) return;
+    m_held->m_position = m_field.cellCentre(m_field.rowOf(y), m_field.columnOf(x, y));
+    m_held->update(elapsedMs);
+}
+
+void CFieldController::draw() {
+    if (!m_held) return;
+    m_field.refreshPathPreview();
+    const int x = static_cast<int>(m_held->m_position.x);
+    const int y = static_cast<int>(m_held->m_position.y);
+    // Over a hole or outside the board the held ball is not drawn.
+    if (!m_field.cellExists(m_field.rowOf(y), m_field.columnOf(x, y))) return;
+    glDisable(GL_DEPTH_TEST);
+    glColor4f(1.0f, 1.0f, 1.0f, kHeldAlpha);
+    glPushMatrix();
+    glTranslatef(m_held->m_position.x, m_held->m_position.y, m_held->m_position.z);
+    m_held->draw();
+    glPopMatrix();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void CFieldController::onLButtonDown(int x, int y) {
+    const int row = m_field.rowOf(y);
+    const int col = m_field.columnOf(x, y);
+    if (m_held) {
+        // The second click of a press and release over the picked ball.
+        sendHeldBallTo(row, col);
+        return;
+    }
+    const int color = m_field.pickUp(row, col);
+    if (color >= 0) {
+        hold(color);
+        m_field.host().playSound(CGameResources::kSoundSelect);
+        return;
+    }
+    if (m_field.cellExists(row, col) && m_field.state() == CField::Play && !m_field.levelOver()) {
+        m_field.host().playSound(CGameResources::kSoundBonk);
+    }
+}
+
+void CFieldController::onLButtonUp(int x, int y) {
+    if (!m_held) return;
+    const int row = m_field.rowOf(y);
+    const int col = m_field.columnOf(x, y);
+    // Released over the picked ball: it stays held until the next click.
+    if (m_field.isSelected(row, col)) return;
+    sendHeldBallTo(row, col);
+}
+
+void CFieldController::onRButtonDown(int /*x*/, int /*y*/) {
+    drop();
+    m_field.refreshPathPreview();
+    m_field.host().playSound(CGameResources::kSoundUnselect);
+}
+
+void CFieldController::hold(int color) {
+    const CSheetSprite* prototype = m_resources ? m_resources->ballSprite(0) : nullptr;
+    m_held = prototype ? std::make_unique<CSheetSprite>(*prototype)
+                       : std::make_unique<CSheetSprite>(nullptr, std::string());
+    m_held->setGroup(color);
+    m_held->setBlend(true);
+    m_held->m_upright = true;
+    m_held->setFrameSize(CBall::kDefaultSizePx, CBall::kDefaultSizePx);
+    m_held->setFps(static_cast<float>(15 + Random::below(30)));
+}
+
+void CFieldController::sendHeldBallTo(int row, int col) {
+    const bool sent = m_field.moveSelectedTo(row, col);
+    m_field.host().playSound(sent ? CGameResources::kSoundSelect : CGameResources::kSoundUnselect);
+    drop();
+}
+
+void CFieldController::drop() {
+    m_held.reset();
+    m_field.clearSelection();
+}

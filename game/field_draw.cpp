@@ -1,0 +1,234 @@
+#include "game/field_draw.h"
+
+#include <GL/gl.h>
+
+#include <string>
+
+#include "game/field.h"
+#include "game/field_decor.h"
+#include "game/field_sprites.h"
+#include "game/game_resources.h"
+
+namespace {
+
+constexpr float kPreviewScale = 0.5f;
+constexpr float kMeterLeft = 664.0f;
+constexpr float kMeterTop = 8.0f;
+constexpr float kMeterSizePx = 128.0f;
+constexpr float kCountdownX = 655.0f;
+constexpr float kCountdownY = 50.0f;
+constexpr float kCountdownSize = 30.0f;
+constexpr float kCounterSize = 24.0f;
+constexpr float kScoreCentreX = 85.0f;
+constexpr float kScoreY = 40.0f;
+constexpr float kLevelCentreX = 55.0f;
+constexpr float kLevelY = 140.0f;
+
+void white(float alpha = 1.0f) { glColor4f(1.0f, 1.0f, 1.0f, alpha); }
+
+void blendNormally() {
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+}
+
+// A texture over a rectangle, (u0, v0) at the top-left corner and (u1, v1) at
+// the bottom-right.
+void texturedQuad(CTexture* texture, float left, float top, float right, float bottom, float u0, float v0, float u1,
+                  float v1) {
+    // A picture that failed to load has nothing to show.
+    if (!texture || texture->width() == 0) return;
+    glEnable(GL_TEXTURE_2D);
+    texture->bind();
+    glBegin(GL_TRIANGLE_STRIP);
+    glTexCoord2f(u0, v0);
+    glVertex3f(left, top, 0.0f);
+    glTexCoord2f(u0, v1);
+    glVertex3f(left, bottom, 0.0f);
+    glTexCoord2f(u1, v0);
+    glVertex3f(right, top, 0.0f);
+    glTexCoord2f(u1, v1);
+    glVertex3f(right, bottom, 0.0f);
+    glEnd();
+}
+
+void drawSpriteAt(CSprite& sprite, const Vec4& at, float scale = 1.0f) {
+    glPushMatrix();
+    glTranslatef(at.x, at.y, at.z);
+    if (scale != 1.0f) glScalef(scale, scale, 1.0f);
+    sprite.draw();
+    glPopMatrix();
+}
+
+void drawCentredText(const CFont& font, const std::string& text, float size, float centreX, float y, float r,
+                     float g, float b, float a) {
+    font.drawText(text.c_str(), size, centreX - font.textWidth(text.c_str(), size) / 2.0f, y, 0.0f, r, g, b, a);
+}
+
+void drawCellBackgrounds(const CField& field, const CGameResources& art) {
+    for (const CellPos& cell : field.cells()) {
+        CCellBack* back = field.cellBackAt(cell.row, cell.col);
+        CSheetSprite* sprite = cellBackSprite(*back, &art);
+        if (!sprite) return;
+        sprite->setGroup(back->state());
+        white(back->alpha());
+        drawSpriteAt(*sprite, back->position());
+        white();
+    }
+}
+
+// The cells that still need cleaning, again in red, over their backgrounds.
+void drawIdleBlink(const CField& field, const CGameResources& art) {
+    if (!idleBlinkShows(field.idleTime())) return;
+    glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+    for (const CellPos& cell : field.cells()) {
+        CCellBack* back = field.cellBackAt(cell.row, cell.col);
+        if (back->state() == CCellBack::Clean) continue;
+        if (CSheetSprite* sprite = cellBackSprite(*back, &art)) drawSpriteAt(*sprite, back->position());
+    }
+    white();
+}
+
+void drawPreviews(const CField& field, const CGameResources& art) {
+    white(field.newCellsAlpha());
+    for (CBall* preview : field.previews()) {
+        CSheetSprite* sprite = ballSprite(*preview, &art);
+        if (!sprite) break;
+        const int frame = sprite->frame();
+        const float time = sprite->time();
+        sprite->setFrame(0);
+        drawSpriteAt(*sprite, preview->position(), kPreviewScale);
+        // setFrame also rewinds the animation clock; put both back.
+        sprite->setFrame(frame);
+        sprite->update(time - sprite->time());
+    }
+    white();
+}
+
+void drawBalls(const CField& field, const CGameResources& art) {
+    CSheetSprite* lock = art.block();
+    if (lock) {
+        lock->setBlend(true);
+        lock->m_upright = true;
+    }
+    for (const CellPos& cell : field.cells()) {
+        CBall* ball = field.ballAt(cell);
+        if (!ball) continue;
+        if (!ball->isWaitingToAppear()) {
+            if (CSheetSprite* sprite = ballSprite(*ball, &art)) {
+                sprite->setFrameSize(ball->size(), ball->size());
+                white(ball->alpha());
+                glPushMatrix();
+                glTranslatef(ball->position().x, ball->position().y, ball->position().z);
+                glScalef(ball->scale(), ball->scale(), 1.0f);
+                sprite->draw();
+                glPopMatrix();
+                white();
+            }
+        }
+        const CCellBack* back = field.cellBackAt(cell.row, cell.col);
+        if (lock && back->state() == CCellBack::Locked) {
+            white(back->alpha());
+            drawSpriteAt(*lock, ball->position());
+            white();
+        }
+    }
+}
+
+// The coloured dynamite fills the grey one from the bottom as the streak grows.
+void drawStreakMeter(const CField& field, const CGameResources& art) {
+    blendNormally();
+    glEnable(GL_TEXTURE_2D);
+    white();
+    if (CTexture* grey = art.dynamiteGray()) {
+        grey->bind();
+        grey->drawAt(kMeterLeft, kMeterTop, 0.0f);
+    }
+    const float fill = field.streakMeter();
+    const float bottom = kMeterTop + kMeterSizePx;
+    texturedQuad(art.dynamite(), kMeterLeft, bottom - kMeterSizePx * fill, kMeterLeft + kMeterSizePx, bottom, 0.0f,
+                 fill, 1.0f, 0.0f);
+}
+
+void drawCounters(const CField& field, const CGameResources& art) {
+    const StreakCountdown countdown = streakCountdown(field.lineStreak());
+    const Color& c = countdown.colour;
+    art.drawText(countdown.text.c_str(), kCountdownSize, kCountdownX, kCountdownY, 0.0f, c.r, c.g, c.b, c.a);
+    drawCentredText(art, std::to_string(field.score()), kCounterSize, kScoreCentreX, kScoreY, 1, 1, 1, 1);
+    drawCentredText(art, std::to_string(field.levelNumber()), kCounterSize, kLevelCentreX, kLevelY, 1, 1, 1, 1);
+}
+
+}  // namespace
+
+// A 1024 by 1024 picture centred on the screen: its overhang hides the edges
+// while the board shakes.
+void drawFieldBackground(const CField& /*field*/) {
+    const CGameResources* art = gameResources();
+    if (!art) return;
+    glDisable(GL_DEPTH_TEST);
+    white();
+    texturedQuad(art->background(), -112.0f, -212.0f, 912.0f, 812.0f, 0.0f, 1.0f, 1.0f, 0.0f);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void drawField(CField& field) {
+    const CGameResources* art = gameResources();
+    if (!art) return;
+    // A flat board drawn in painter's order: everything lies at depth 0.
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glPushMatrix();
+    const Vec4 shake = field.shaker().offset();
+    glTranslatef(shake.x, shake.y, shake.z);
+    drawCellBackgrounds(field, *art);
+    drawIdleBlink(field, *art);
+    spawnPathTrail(field, field.host());
+    spawnPickedBallSparkles(field, field.host());
+    drawPreviews(field, *art);
+    drawBalls(field, *art);
+    glPopMatrix();
+    drawStreakMeter(field, *art);
+    drawCounters(field, *art);
+    white();
+}
+
+void drawFieldStatistics(const CField& field) {
+    const CGameResources* art = gameResources();
+    if (!art || field.state() != CField::Over) return;
+    const float a = field.panelAlpha();
+    glDisable(GL_DEPTH_TEST);
+    blendNormally();
+    white(a);
+    texturedQuad(art->statisticsPanel(), 144.0f, 44.0f, 656.0f, 556.0f, 0.0f, 1.0f, 1.0f, 0.0f);
+    bool title = true;
+    for (const PanelText& text : statisticsPanelTexts(field)) {
+        // The title is red, every other line white.
+        const float g = title ? 0.2f : 1.0f;
+        const float r = 1.0f;
+        if (text.centred) {
+            drawCentredText(*art, text.text, text.size, text.x, text.y, r, g, g, a);
+        } else {
+            art->drawText(text.text.c_str(), text.size, text.x, text.y, 0.0f, r, g, g, a);
+        }
+        title = false;
+    }
+    white();
+}
+
+void drawPreviewMap(const CField& field) {
+    const CGameResources* art = gameResources();
+    if (!art) return;
+    white();
+    glEnable(GL_TEXTURE_2D);
+    texturedQuad(art->smallBackground(), 0.0f, 0.0f, 800.0f, 600.0f, 0.109375f, 0.79296875f, 0.890625f,
+                 0.20703125f);
+    CSheetSprite* cells = art->cellBackSmall();
+    if (!cells) return;
+    cells->setBlend(true);
+    cells->m_upright = true;
+    glDisable(GL_DEPTH_TEST);
+    for (const CellPos& cell : field.cells()) {
+        const CCellBack* back = field.cellBackAt(cell.row, cell.col);
+        cells->setGroup(back->state() == CCellBack::Clean ? 1 : 0);
+        drawSpriteAt(*cells, back->position());
+    }
+}

@@ -1,0 +1,15 @@
+// Drawing the board with the game's art: the full background, the board itself
+// (cells, idle blink, path trail and sparkles, previews, balls and locks, the
+// streak meter, score and level), the statistics panel of an ended level and
+// the small map of a level for the level choice window. Sparks spawned while
+// drawing go to the board's host.
+#pragma once
+
+class CField;
+
+void drawFieldBackground(const CField& field);
+void drawField(CField& field);
+// Only while the board is Over; fades with the board's panel alpha.
+void drawFieldStatistics(const CField& field);
+// The caller sets up any scaling around the call; balls are not shown.
+void drawPreviewMap(const CField& field);

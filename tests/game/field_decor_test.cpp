@@ -1,0 +1,182 @@
+// What the board shows beside its sprites: the trail along the shown path, the
+// sparkles around the picked ball, the idle blink, the streak countdown and
+// the statistics panel's lines.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "field_test_support.h"
+#include "game/field_decor.h"
+#include "game/random.h"
+
+namespace {
+
+float distance(const Vec4& a, const Vec4& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// A board in play with a ball picked at (4, 2) and the pointer on target.
+std::unique_ptr<CField> boardWithPath(RecordingHost& host, int targetRow, int targetCol) {
+    auto field = makePlayBoard(&host);
+    field->putBall(4, 2, 1);
+    EXPECT_EQ(field->pickUp(4, 2), 1);
+    const Vec4 target = field->cellCentre(targetRow, targetCol);
+    field->refreshPathPreviewAt(static_cast<int>(target.x), static_cast<int>(target.y));
+    return field;
+}
+
+TEST(PathTrail, TwoCellsRunFrom18PixelsOffThePickedBallToTheTarget) {
+    RecordingHost host;
+    auto field = boardWithPath(host, 4, 3);
+    ASSERT_EQ(field->lastPath().size(), 2u);
+    const std::vector<Vec4> points = pathTrailPoints(*field);
+    ASSERT_EQ(points.size(), 2u);
+    const Vec4 ball = field->cellCentre(4, 2);
+    const Vec4 target = field->cellCentre(4, 3);
+    EXPECT_NEAR(points[0].x, ball.x + 18.0f, 1e-4);
+    EXPECT_NEAR(points[0].y, ball.y, 1e-4);
+    EXPECT_NEAR(points[1].x, target.x, 1e-4);
+    EXPECT_NEAR(points[1].y, target.y, 1e-4);
+}
+
+TEST(PathTrail, InnerCellsAddPointsBesideTheirCentres) {
+    RecordingHost host;
+    auto field = boardWithPath(host, 4, 5);
+    const std::vector<CellPos> path = field->lastPath();
+    ASSERT_EQ(path.size(), 4u);
+    const std::vector<Vec4> points = pathTrailPoints(*field);
+    // first, two per inner cell, last
+    ASSERT_EQ(points.size(), 6u);
+    for (size_t i = 1; i + 1 < path.size(); ++i) {
+        const Vec4 centre = field->cellCentre(path[i].row, path[i].col);
+        EXPECT_NEAR(distance(points[2 * i - 1], centre), 10.0f, 1e-3);
+        EXPECT_NEAR(distance(points[2 * i], centre), 10.0f, 1e-3);
+    }
+}
+
+TEST(PathTrail, CellsBehindARollingBallDropOutOfTheTrail) {
+    RecordingHost host;
+    auto field = boardWithPath(host, 4, 5);
+    const std::vector<CellPos> path = field->lastPath();
+    // The markers the ball has passed turn negative.
+    field->pathPointAt(path[0].row, path[0].col)->setAlphaStep(-0.04f);
+    field->pathPointAt(path[1].row, path[1].col)->setAlphaStep(-0.04f);
+    const std::vector<Vec4> points = pathTrailPoints(*field);
+    // Only the third cell's point toward the last and the last remain.
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_NEAR(distance(points.back(), field->cellCentre(4, 5)), 0.0f, 1e-4);
+    field->pathPointAt(path[2].row, path[2].col)->setAlphaStep(-0.04f);
+    EXPECT_EQ(pathTrailPoints(*field).size(), 1u) << "one point makes no trail";
+}
+
+TEST(PathTrail, SparksFizzAlongTheSegments) {
+    RecordingHost host;
+    auto field = boardWithPath(host, 4, 5);
+    const std::vector<Vec4> points = pathTrailPoints(*field);
+    Random::seed(7);
+    host.clear();
+    for (int frame = 0; frame < 20; ++frame) spawnPathTrail(*field, host);
+    const size_t candidates = 20 * 8 * (points.size() - 1);
+    EXPECT_GT(host.particles.size(), candidates / 4) << "about one in two";
+    EXPECT_LT(host.particles.size(), candidates * 3 / 4);
+    for (const auto& spark : host.particles) {
+        EXPECT_GE(spark.size, 2.0f);
+        EXPECT_LT(spark.size, 6.0f);
+        EXPECT_LE(std::hypot(spark.velocity.x, spark.velocity.y), 0.99f + 1e-4f);
+        // On one of the segments.
+        bool onSegment = false;
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            const float whole = distance(points[i], points[i + 1]);
+            const float parts = distance(points[i], spark.position) + distance(spark.position, points[i + 1]);
+            onSegment = onSegment || std::fabs(parts - whole) < 1e-2f;
+        }
+        EXPECT_TRUE(onSegment);
+    }
+}
+
+TEST(PickedBallSparkles, ARingOfSparksAroundARestingPickedBallOnly) {
+    RecordingHost host;
+    auto field = makePlayBoard(&host);
+    field->putBall(4, 4, 1);
+    host.clear();
+    spawnPickedBallSparkles(*field, host);
+    EXPECT_TRUE(host.particles.empty()) << "nothing picked";
+
+    ASSERT_EQ(field->pickUp(4, 4), 1);
+    Random::seed(3);
+    spawnPickedBallSparkles(*field, host);
+    // Steps of 0 to 9.9 degrees until a full turn: some seventy sparks.
+    EXPECT_GE(host.particles.size(), 50u);
+    EXPECT_LE(host.particles.size(), 120u);
+    const Vec4 centre = field->cellCentre(4, 4);
+    for (const auto& spark : host.particles) {
+        EXPECT_NEAR(distance(spark.position, centre), 18.0f, 1e-3);
+        EXPECT_GE(spark.size, 2.0f);
+        EXPECT_LT(spark.size, 4.0f);
+        // Moving outward, away from the ball.
+        const float outward = (spark.position.x - centre.x) * spark.velocity.x +
+                              (spark.position.y - centre.y) * spark.velocity.y;
+        EXPECT_GE(outward, 0.0f);
+    }
+
+    host.clear();
+    const Vec4 target = field->cellCentre(4, 7);
+    ASSERT_TRUE(field->moveSelectedTo(4, 7));
+    (void)target;
+    spawnPickedBallSparkles(*field, host);
+    EXPECT_TRUE(host.particles.empty()) << "a rolling ball is no longer picked";
+}
+
+TEST(IdleBlink, RedForTheLastTwoSecondsOfEveryTwentyFlashingEvery400Ms) {
+    const struct {
+        int idleMs;
+        bool on;
+    } cases[] = {{0, false},     {17999, false}, {18000, true},  {18200, true},  {18201, false},
+                 {18399, false}, {18400, true},  {19999, false}, {19800, true},  {20000, false},
+                 {38000, true},  {38250, false}, {58600, true}};
+    for (const auto& c : cases) EXPECT_EQ(idleBlinkShows(c.idleMs), c.on) << c.idleMs << " ms";
+}
+
+TEST(StreakCountdown, CountsDownToARedExclamationMark) {
+    const struct {
+        int streak;
+        const char* text;
+        bool red;
+    } cases[] = {{0, "5", false}, {1, "4", false}, {3, "2", false}, {4, "!", true}};
+    for (const auto& c : cases) {
+        const StreakCountdown countdown = streakCountdown(c.streak);
+        EXPECT_EQ(countdown.text, c.text);
+        EXPECT_FLOAT_EQ(countdown.colour.g, c.red ? 0.0f : 1.0f);
+        EXPECT_FLOAT_EQ(countdown.colour.r, 1.0f);
+    }
+}
+
+TEST(StatisticsPanel, TimeIsPrintedWithoutLeadingZeros) {
+    EXPECT_EQ(formatTimeOnLevel(125000), "0:2:5");
+    EXPECT_EQ(formatTimeOnLevel((3600 + 5 * 60 + 3) * 1000 + 999), "1:5:3");
+    EXPECT_EQ(formatTimeOnLevel(0), "0:0:0");
+}
+
+TEST(StatisticsPanel, AFullBoardShowsNotCompletedWithNoBonuses) {
+    RecordingHost host;
+    // Seven cells in one row, five colours: fill it without lines.
+    auto field = makeField(makeLevel(1, 7, uniformMap(1, 7, '0')), &host);
+    const int colours[] = {0, 1, 0, 1, 0, 1, 0};
+    for (int col = 0; col < 7; ++col) field->putBall(0, col, colours[col]);
+    finishIntro(*field);
+    runUpdates(*field, 3);
+    ASSERT_TRUE(field->levelOver());
+    ASSERT_FALSE(field->levelCompleted());
+    const std::vector<PanelText> texts = statisticsPanelTexts(*field);
+    ASSERT_EQ(texts.size(), 7u);
+    EXPECT_EQ(texts[0].text, "Level not completed!");
+    EXPECT_TRUE(texts[0].centred);
+    EXPECT_EQ(texts[1].text, "Score on level : 0");
+    EXPECT_EQ(texts[2].text, "Balls exploded : 0");
+    EXPECT_EQ(texts[3].text, "Time on level : " + formatTimeOnLevel(field->statTimeOnLevel()));
+    EXPECT_EQ(texts[4].text, "Time bonus : 0");
+    EXPECT_EQ(texts[5].text, "Chain bonus : 0");
+    EXPECT_EQ(texts[6].text, "click to continue ...");
+    EXPECT_FLOAT_EQ(texts[4].x, 271.0f);
+    EXPECT_FLOAT_EQ(texts[4].y, 410.0f);
+}
+
+}  // namespace
