@@ -50,6 +50,10 @@ void CApplication::pushDialog(CScreen* dialog) {
     if (CScreen* top = topScreen()) top->activate();
 }
 
+void CApplication::removeScreen(CScreen* screen) {
+    m_screens.erase(std::remove(m_screens.begin(), m_screens.end(), screen), m_screens.end());
+}
+
 CScreen* CApplication::topScreen() const { return m_screens.empty() ? nullptr : m_screens.front(); }
 
 CScreen* CApplication::inputReceiver() const {

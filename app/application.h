@@ -28,6 +28,9 @@ public:
     // Deferred (immediate false): the close happens at the start of the next
     // step. The bottom screen is never removed.
     void closeTop(bool immediate);
+    // Takes a screen off the stack at once without telling anyone; start-up
+    // uses it to swap the splash picture for the main menu.
+    void removeScreen(CScreen* screen);
     CScreen* topScreen() const;
     CScreen* inputReceiver() const;
     std::size_t screenCount() const { return m_screens.size(); }

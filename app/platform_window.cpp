@@ -301,6 +301,14 @@ std::unique_ptr<CPlatformWindow> CPlatformWindow::open(const std::string& title,
     return std::unique_ptr<CPlatformWindow>(new CPlatformWindow(std::move(impl)));
 }
 
+CPoint CPlatformWindow::primaryDesktopSize() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {0, 0};
+    SDL_DisplayMode mode;
+    const CPoint size = SDL_GetDesktopDisplayMode(0, &mode) == 0 ? CPoint{mode.w, mode.h} : CPoint{0, 0};
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return size;
+}
+
 CPlatformWindow::CPlatformWindow(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 CPlatformWindow::~CPlatformWindow() = default;
 

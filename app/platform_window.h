@@ -62,6 +62,9 @@ public:
     // window system cannot be reached.
     static std::unique_ptr<CPlatformWindow> open(const std::string& title, int left, int top,
                                                  int clientWidth, int clientHeight);
+    // The desktop size before any window exists ({0, 0} when the window system
+    // cannot be reached).
+    static CPoint primaryDesktopSize();
     ~CPlatformWindow();
     CPlatformWindow(const CPlatformWindow&) = delete;
     CPlatformWindow& operator=(const CPlatformWindow&) = delete;

@@ -2,6 +2,8 @@
 #   velmora_core   files/, the log, the rules half of game/   -- standard library only
 #   velmora_engine app/, graphics/, sound/, ui/               -- SDL2, OpenGL, image and module libraries
 #   velmora_game   screens/, the screen half of game/
+#   velmora_program app/program.cpp: start-up and shutdown, shared by the
+#                  executable and the end-to-end tests
 #   velmora        app/main.cpp
 # New source files are picked up by the globs; game/sources.cmake says which
 # files of game/ are rules (core) and which draw and drive (game layer).
@@ -26,7 +28,7 @@ if(VELMORA_BUILD_GAME)
 
   file(GLOB VELMORA_ENGINE_SOURCES CONFIGURE_DEPENDS
     ${V}/app/*.cpp ${V}/graphics/*.cpp ${V}/sound/*.cpp ${V}/sound/module/*.cpp ${V}/ui/*.cpp)
-  list(REMOVE_ITEM VELMORA_ENGINE_SOURCES ${V}/app/log.cpp ${V}/app/main.cpp)
+  list(REMOVE_ITEM VELMORA_ENGINE_SOURCES ${V}/app/log.cpp ${V}/app/main.cpp ${V}/app/program.cpp)
   set(VELMORA_ENGINE_LIBS velmora_core PkgConfig::SDL2 PkgConfig::XMP
     OpenGL::GL OpenGL::GLU PNG::PNG JPEG::JPEG)
   if(VELMORA_ENGINE_SOURCES)
@@ -49,9 +51,15 @@ if(VELMORA_BUILD_GAME)
     target_link_libraries(velmora_game INTERFACE velmora_engine)
   endif()
 
+  if(EXISTS ${V}/app/program.cpp)
+    add_library(velmora_program STATIC ${V}/app/program.cpp)
+    target_link_libraries(velmora_program PUBLIC velmora_game)
+    velmora_warnings(velmora_program)
+  endif()
+
   if(EXISTS ${V}/app/main.cpp)
     add_executable(velmora ${V}/app/main.cpp)
-    target_link_libraries(velmora PRIVATE velmora_game)
+    target_link_libraries(velmora PRIVATE velmora_program)
     velmora_warnings(velmora)
   endif()
 endif()

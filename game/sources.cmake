@@ -5,6 +5,7 @@ set(VELMORA_RULES_SOURCES
   ball.cpp
   board_effects.cpp
   cell_back.cpp
+  current_game.cpp
   field.cpp
   field_geometry.cpp
   field_lines.cpp
@@ -25,5 +26,7 @@ set(VELMORA_GAME_SOURCES
   hint_popup.cpp
   hint_record.cpp
 )
+# The game screen, over the current game of the rules half.
+list(APPEND VELMORA_GAME_SOURCES game_screen.cpp)
 list(TRANSFORM VELMORA_RULES_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 list(TRANSFORM VELMORA_GAME_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

@@ -1,0 +1,84 @@
+#include "game/current_game.h"
+
+#include <utility>
+
+#include "app/log.h"
+#include "files/property_file.h"
+#include "game/field_save.h"
+#include "game/level_file.h"
+
+CCurrentGame::BoardBuilder CCurrentGame::playBoards(FieldHost* host) {
+    return [host](int level) {
+        // A missing or broken level file has been logged by the loader; the
+        // board is built from whatever it read, as for any other level.
+        const LevelLoadResult loaded = LevelFile::loadLevel(level);
+        FieldOptions options;
+        options.playMode = true;
+        options.host = host;
+        return std::make_unique<CField>(loaded.level, level, options);
+    };
+}
+
+CCurrentGame::CCurrentGame(int startingLevel, BoardBuilder build) : m_build(std::move(build)) {
+    m_board = buildBoard(startingLevel, 0);
+}
+
+std::unique_ptr<CField> CCurrentGame::buildBoard(int level, int score) const {
+    std::unique_ptr<CField> board = m_build(level);
+    if (board) board->setScore(score);
+    return board;
+}
+
+bool CCurrentGame::levelEndPending() const {
+    return m_board && m_board->levelOver() && m_board->state() == CField::Play;
+}
+
+CCurrentGame::LevelEnd CCurrentGame::checkLevelEnd() {
+    LevelEnd end;
+    if (!levelEndPending()) return end;
+
+    int level = m_board->levelNumber();
+    end.ended = true;
+    end.completed = m_board->levelCompleted();
+    m_totalScore = m_board->score() + m_board->statTimeBonus() + m_board->statChainBonus();
+    m_board.reset();
+
+    if (end.completed) {
+        // There is no level after the last: the game ends and the last level's
+        // board stays behind the name dialog.
+        if (level >= kLastLevel) {
+            m_gameOver = true;
+            level = kLastLevel - 1;
+        }
+        m_board = buildBoard(level + 1, m_totalScore);
+    } else {
+        // A lost level is played again from its start with the score reached.
+        m_board = buildBoard(level, m_totalScore);
+        --m_lives;
+        if (m_lives < 0) m_gameOver = true;
+    }
+    end.gameOver = m_gameOver;
+    return end;
+}
+
+bool CCurrentGame::saveGame(CPropertyFile& file) const {
+    if (!m_board) return true;
+    file.setInt(kLevelKey, m_board->levelNumber());
+    file.setInt(kLivesKey, m_lives);
+    FieldSave::save(*m_board, file);
+    return true;
+}
+
+bool CCurrentGame::loadGame(const CPropertyFile& file) {
+    const int level = file.getInt(kLevelKey, -1);
+    if (level == -1) return false;
+    // A level no board exists for would start a game on an empty board that
+    // wins itself level after level: such a file holds no playable game.
+    if (level < kFirstLevel || level > kLastLevel) {
+        logMessage("saved game: level %d is out of range; the saved game is ignored", level);
+        return false;
+    }
+    m_board = buildBoard(level, 0);
+    m_lives = file.getInt(kLivesKey, kStartingLives);
+    return m_board && FieldSave::restore(*m_board, file);
+}

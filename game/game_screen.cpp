@@ -1,0 +1,238 @@
+#include "game/game_screen.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "app/application.h"
+#include "app/config.h"
+#include "files/resource_pack.h"
+#include "game/effects.h"
+#include "game/field_controller.h"
+#include "game/field_draw.h"
+#include "game/field_sprites.h"
+#include "game/game_field_host.h"
+#include "game/game_resources.h"
+#include "game/hint_popup.h"
+#include "screens/enter_name_dialog.h"
+#include "screens/score_table.h"
+#include "sound/sound_manager.h"
+#include "ui/button.h"
+#include "ui/cursor.h"
+#include "ui/window_file.h"
+
+namespace {
+
+constexpr int kOpeningHint = 0;
+
+// The name dialog sits in the middle of the logical screen.
+constexpr int kDialogScreenWidth = 800;
+constexpr int kDialogScreenHeight = 600;
+constexpr float kDialogX = 144.0f;
+constexpr float kDialogY = 172.0f;
+constexpr int kDialogWidth = 512;
+constexpr int kDialogHeight = 256;
+
+CGameResources& sharedResources() {
+    if (CGameResources* resources = gameResources()) return *resources;
+    return createGameResources(&mainPack(), soundManager());
+}
+
+CMusicPlayer& music() { return *config().m_music_player; }
+
+}  // namespace
+
+const std::vector<std::string>& CGameScreen::playlist() {
+    static const std::vector<std::string> tracks = {
+        "music/game01.xm", "music/game02.xm", "music/game03.xm", "music/menu.xm", "music/game04.xm",
+    };
+    return tracks;
+}
+
+CGameScreen::CGameScreen(int startingLevel, CScoreTable& scoreTable)
+    : m_resources((createEffects(), sharedResources())),
+      m_game(startingLevel, CCurrentGame::playBoards(&gameFieldHost())),
+      m_scoreTable(scoreTable) {
+    bindController();
+    // The activation that follows the push replaces the list; until then the
+    // player moves on in whatever list it has.
+    music().playTrack(-1);
+
+    const CPropertyFile layout = loadWindowFile(kButtonFile);
+    m_mainMenuButton = std::make_unique<CButton>(this, m_resources.mainMenuButton());
+    placeWidget(*m_mainMenuButton, layout, kButtonName);
+    m_children.push_back(m_mainMenuButton.get());
+
+    // A first run always explains the game, whatever the hints option says.
+    if (config().m_hints || config().m_first_start)
+        m_hints.push_back(std::make_unique<CHintPopup>(&m_resources, kOpeningHint));
+}
+
+CGameScreen::~CGameScreen() {
+    m_controller.reset();
+    m_hints.clear();
+    m_nameDialog.reset();
+}
+
+void CGameScreen::bindController() {
+    m_controller.reset();
+    if (CField* board = m_game.board()) m_controller = std::make_unique<CFieldController>(*board, &m_resources);
+}
+
+int CGameScreen::boardLevel() const { return m_game.board() ? m_game.board()->levelNumber() : 0; }
+int CGameScreen::boardScore() const { return m_game.board() ? m_game.board()->score() : 0; }
+
+// ---------------------------------------------------------------------------
+// Input
+
+bool CGameScreen::onLButtonUp(int x, int y, unsigned flags) {
+    if (m_controller) m_controller->onLButtonUp(x, y);
+    return CScreen::onLButtonUp(x, y, flags);
+}
+
+bool CGameScreen::onLButtonDown(int x, int y, unsigned flags) {
+    for (const auto& hint : m_hints) hint->click();
+    // The click that dismisses an ended level's statistics panel.
+    if (CField* board = m_game.board()) board->onClick(x, y);
+    if (m_controller) m_controller->onLButtonDown(x, y);
+    return CScreen::onLButtonDown(x, y, flags);
+}
+
+bool CGameScreen::onRButtonDown(int x, int y, unsigned flags) {
+    if (m_controller) m_controller->onRButtonDown(x, y);
+    return CScreen::onRButtonUp(x, y, flags);
+}
+
+void CGameScreen::onKeyDown(int virtualKey) {
+    if (virtualKey == config().m_back_key) CApplication::get()->closeTop(false);
+    CScreen::onKeyDown(virtualKey);
+}
+
+void CGameScreen::onCommand(CWidget* sender) {
+    if (sender == m_mainMenuButton.get()) CApplication::get()->closeTop(false);
+}
+
+void CGameScreen::onScreenClosed(CScreen* /*screen*/) {}
+
+void CGameScreen::onCloseRequest() { CApplication::get()->postCloseRequest(); }
+
+// ---------------------------------------------------------------------------
+// The frame
+
+void CGameScreen::update(float elapsedMs) {
+    if (m_controller) m_controller->update(elapsedMs);
+    updateHints(elapsedMs);
+    // The game stands still while a hint is shown.
+    if (CField* board = m_game.board(); board && m_hints.empty()) {
+        board->update(elapsedMs);
+        animateFieldSprites(*board, elapsedMs);
+    }
+    music().poll();
+    checkLevelEnd();
+    if (CEffects* particles = effects()) particles->update(elapsedMs);
+    updateCursor(elapsedMs);
+    CScreen::update(elapsedMs);
+}
+
+void CGameScreen::updateHints(float elapsedMs) {
+    m_hints.erase(std::remove_if(m_hints.begin(), m_hints.end(),
+                                 [elapsedMs](const std::unique_ptr<CHintPopup>& hint) {
+                                     return hint->update(elapsedMs);
+                                 }),
+                  m_hints.end());
+}
+
+void CGameScreen::checkLevelEnd() {
+    if (!m_game.levelEndPending()) return;
+    // The controller holds on to the board the game is about to replace.
+    m_controller.reset();
+    const CCurrentGame::LevelEnd end = m_game.checkLevelEnd();
+    bindController();
+    if (end.gameOver) endGame();
+    if (end.completed) music().playTrack(-1);
+}
+
+// A score that beats the table's lowest asks for the player's name over the
+// last board; any other score simply ends the game.
+void CGameScreen::endGame() {
+    if (!m_scoreTable.qualifies(kScoreTableIndex, m_game.totalScore())) {
+        CApplication::get()->closeTop(false);
+        return;
+    }
+    m_nameDialog = std::make_unique<CEnterNameDialog>();
+    m_nameDialog->m_screenWidth = kDialogScreenWidth;
+    m_nameDialog->m_screenHeight = kDialogScreenHeight;
+    m_nameDialog->m_x = kDialogX;
+    m_nameDialog->m_y = kDialogY;
+    m_nameDialog->m_z = 0.0f;
+    m_nameDialog->m_w = 1.0f;
+    m_nameDialog->m_width = kDialogWidth;
+    m_nameDialog->m_height = kDialogHeight;
+    CApplication::get()->pushDialog(m_nameDialog.get());
+}
+
+void CGameScreen::onDialogClosed(int /*result*/, CScreen* dialog) {
+    if (!m_nameDialog || dialog != m_nameDialog.get()) return;
+    std::string name = m_nameDialog->name();
+    if (name.empty()) name = CScoreTable::kDefaultName;
+    m_scoreTable.insert(kScoreTableIndex, m_game.totalScore(), name);
+    m_nameDialog.reset();
+    m_showScoreTable = true;
+    CApplication::get()->closeTop(false);
+}
+
+void CGameScreen::draw() {
+    CApplication* app = CApplication::get();
+    app->setup2D(app->m_logicalWidth, app->m_logicalHeight);
+    glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    CField* board = m_game.board();
+    if (board) {
+        drawFieldBackground(*board);
+        drawField(*board);
+    }
+    if (m_controller) m_controller->draw();
+    m_mainMenuButton->m_visible = m_hints.empty();
+    drawLives();
+    for (const auto& hint : m_hints) hint->draw();
+    if (CEffects* particles = effects()) particles->draw();
+    if (board) drawFieldStatistics(*board);
+    CScreen::draw();
+    music().poll();
+    drawCursor();
+}
+
+void CGameScreen::drawLives() const {
+    const std::string text = std::to_string(m_game.shownLives());
+    const float width = m_resources.textWidth(text.c_str(), kLivesTextSize);
+    m_resources.drawText(text.c_str(), kLivesTextSize, kLivesCentreX - width / 2.0f, kLivesY, 0.0f, 1.0f, 1.0f,
+                         1.0f, 1.0f);
+}
+
+void CGameScreen::activate() {
+    CScreen::activate();
+    CApplication* app = CApplication::get();
+    app->setup2DState();
+    // Back from the menu the game music starts again from its first track;
+    // over the name dialog the music goes on as it is.
+    if (!m_nameDialog) startPlaylist();
+    app->input().refresh();
+}
+
+void CGameScreen::startPlaylist() {
+    music().setPlaylist(playlist());
+    music().stop();
+    music().playTrack(-1);
+}
+
+// ---------------------------------------------------------------------------
+// The saved game
+
+void CGameScreen::saveGame(CPropertyFile& file) { m_game.saveGame(file); }
+
+bool CGameScreen::loadGame(const CPropertyFile& file) {
+    m_controller.reset();
+    const bool loaded = m_game.loadGame(file);
+    bindController();
+    return loaded;
+}

@@ -1,0 +1,79 @@
+// CGameScreen: the screen a game is played on. It runs the current game (its
+// board, lives and score), passes the mouse to the board's controller, shows
+// the opening hint, the spare lives and a button back to the main menu, plays
+// the game music and asks for the player's name when the game is over. The
+// main menu creates it, keeps it between visits and destroys it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/current_game.h"
+#include "screens/kept_game.h"
+
+class CButton;
+class CEnterNameDialog;
+class CFieldController;
+class CGameResources;
+class CHintPopup;
+class CScoreTable;
+
+class CGameScreen : public CKeptGame {
+public:
+    static constexpr const char* kButtonFile = "dat/bonuses_buttons.txt";
+    static constexpr const char* kButtonName = "m_main_menu_btn";
+    static constexpr int kScoreTableIndex = 0;
+    static constexpr float kLivesTextSize = 24.0f;
+    static constexpr float kLivesCentreX = 65.0f;
+    static constexpr float kLivesY = 90.0f;
+
+    // The game's tracks, in the order they follow one another.
+    static const std::vector<std::string>& playlist();
+
+    CGameScreen(int startingLevel, CScoreTable& scoreTable);
+    ~CGameScreen() override;
+
+    bool onLButtonUp(int x, int y, unsigned flags) override;
+    bool onLButtonDown(int x, int y, unsigned flags) override;
+    void onKeyDown(int virtualKey) override;
+    void onCommand(CWidget* sender) override;
+    void update(float elapsedMs) override;
+    void draw() override;
+    void activate() override;
+    bool onRButtonDown(int x, int y, unsigned flags) override;
+    void onDialogClosed(int result, CScreen* dialog) override;
+    void onScreenClosed(CScreen* screen) override;
+    void onCloseRequest() override;
+
+    int boardLevel() const override;
+    int boardScore() const override;
+    bool isGameOver() const override { return m_game.isGameOver(); }
+    bool showScoreTable() const override { return m_showScoreTable; }
+    void saveGame(CPropertyFile& file) override;
+    bool loadGame(const CPropertyFile& file) override;
+
+    // For tests.
+    const CCurrentGame& game() const { return m_game; }
+    CCurrentGame& game() { return m_game; }
+    CEnterNameDialog* nameDialog() const { return m_nameDialog.get(); }
+    size_t hintCount() const { return m_hints.size(); }
+    CButton* mainMenuButton() const { return m_mainMenuButton.get(); }
+
+private:
+    void bindController();
+    void updateHints(float elapsedMs);
+    void checkLevelEnd();
+    void endGame();
+    void drawLives() const;
+    void startPlaylist();
+
+    CGameResources& m_resources;
+    std::unique_ptr<CEnterNameDialog> m_nameDialog;
+    CCurrentGame m_game;
+    std::unique_ptr<CFieldController> m_controller;
+    CScoreTable& m_scoreTable;
+    bool m_showScoreTable = false;
+    std::unique_ptr<CButton> m_mainMenuButton;
+    std::vector<std::unique_ptr<CHintPopup>> m_hints;
+};
