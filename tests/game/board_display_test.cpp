@@ -20,6 +20,7 @@
 
 #include "app/application.h"
 #include "app/log.h"
+#include "build_settings.h"
 #include "board_screen.h"
 #include "files/paths.h"
 #include "files/resource_pack.h"
@@ -79,6 +80,7 @@ protected:
         std::filesystem::create_directories(kOutputDir);
         ASSERT_TRUE(openLog((kOutputDir + "/board.log").c_str()));
         Paths::setRootDirectory(dataRoot());
+        mainPack().setKey(BuildSettings::kPackKey);
         mainPack().open("data/data.pk");
 
         app = CApplication::instance("main");
@@ -211,14 +213,17 @@ bool findLineSpot(const CField& field, std::array<CellPos, 3>& spot) {
     return false;
 }
 
-// A free cell at least three rows away from the spot with a path to its end.
+// A free cell off the spot's row with a path to its end, preferably a few rows
+// away so the roll is long enough to see; small boards may only offer a near one.
 bool findMover(const CField& field, const std::array<CellPos, 3>& spot, CellPos& mover) {
-    for (const CellPos& cell : field.cells()) {
-        if (field.ballAt(cell) || std::abs(cell.row - spot[0].row) < 3) continue;
-        std::vector<CellPos> path;
-        if (field.findPath(cell.row, cell.col, spot[2].row, spot[2].col, path) && path.size() >= 4) {
-            mover = cell;
-            return true;
+    for (int minRows : {3, 1}) {
+        for (const CellPos& cell : field.cells()) {
+            if (field.ballAt(cell) || std::abs(cell.row - spot[0].row) < minRows) continue;
+            std::vector<CellPos> path;
+            if (field.findPath(cell.row, cell.col, spot[2].row, spot[2].col, path) && path.size() >= 3) {
+                mover = cell;
+                return true;
+            }
         }
     }
     return false;
