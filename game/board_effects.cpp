@@ -32,6 +32,24 @@ void spawnSpark(CField& field, const Vec4& at) {
     field.host().spawnParticle(kSparkParticleSize, at, Vec4{0.0f, 0.0f, 0.0f, 0.0f});
 }
 
+// Moves a spark one step towards its target, leaving a glowing particle
+// behind; false once the spark is within a step of its target.
+bool stepSpark(CField& field, Vec4& current, const Vec4& target, float stepPx) {
+    float dx = 0.0f, dy = 0.0f, dz = 0.0f;
+    const float length = distance3(current, target, dx, dy, dz);
+    if (stepPx >= length) return false;
+    advance(current, dx, dy, dz, length, stepPx);
+    spawnSpark(field, current);
+    return true;
+}
+
+// Both board effects announce themselves with one sound on their first update.
+void playEffectSoundOnce(CField& field, bool& played) {
+    if (played) return;
+    field.host().playSound(kEffectSound);
+    played = true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -58,20 +76,13 @@ CBlastRing::CBlastRing(const Vec4& centre, CField& field, float radius) : m_cent
 }
 
 bool CBlastRing::update(float /*dtMs*/) {
-    if (!m_soundPlayed) {
-        m_field.host().playSound(kEffectSound);
-        m_soundPlayed = true;
-    }
+    playEffectSoundOnce(m_field, m_soundPlayed);
     for (size_t i = 0; i < m_sparks.size();) {
         Spark& spark = m_sparks[i];
-        float dx = 0.0f, dy = 0.0f, dz = 0.0f;
-        const float length = distance3(spark.current, spark.target, dx, dy, dz);
-        if (kSparkStepPx >= length) {
+        if (!stepSpark(m_field, spark.current, spark.target, kSparkStepPx)) {
             m_sparks.erase(m_sparks.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        advance(spark.current, dx, dy, dz, length, kSparkStepPx);
-        spawnSpark(m_field, spark.current);
         strikeUnder(spark.current);
         ++i;
     }
@@ -103,15 +114,10 @@ CColorStrike::CColorStrike(int color, const Vec4& origin, CField& field)
 }
 
 bool CColorStrike::update(float /*dtMs*/) {
-    if (!m_soundPlayed) {
-        m_field.host().playSound(kEffectSound);
-        m_soundPlayed = true;
-    }
+    playEffectSoundOnce(m_field, m_soundPlayed);
     for (size_t i = 0; i < m_sparks.size();) {
         Spark& spark = m_sparks[i];
-        float dx = 0.0f, dy = 0.0f, dz = 0.0f;
-        const float length = distance3(spark.current, spark.target, dx, dy, dz);
-        if (kSparkStepPx >= length) {
+        if (!stepSpark(m_field, spark.current, spark.target, kSparkStepPx)) {
             // A ball that is no longer resting (it exploded in the same line)
             // is not struck again.
             CBall* ball = m_field.ballAt(spark.cell);
@@ -123,8 +129,6 @@ bool CColorStrike::update(float /*dtMs*/) {
             m_sparks.erase(m_sparks.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        advance(spark.current, dx, dy, dz, length, kSparkStepPx);
-        spawnSpark(m_field, spark.current);
         ++i;
     }
     return m_sparks.empty();
