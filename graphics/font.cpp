@@ -13,7 +13,6 @@ constexpr size_t kTgaHeaderBytes = 18;
 constexpr unsigned char kExpectedHeaderStart[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 constexpr int kBitsPerPixel = 32;
 constexpr int kTabStopChars = 6;
-constexpr float kGapPerSpace = 0.1f;
 
 // Rows count from 0 at the bottom of the picture, as the file stores them.
 class AlphaScanner {

@@ -14,6 +14,31 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
+bool parseSequenceDescription(const unsigned char* bytes, size_t length, SequenceDescription& out,
+                              std::string& error) {
+    out = SequenceDescription{};
+    // An empty buffer would be taken for a path by the XML reader.
+    if (length == 0) {
+        error = "no description";
+        return false;
+    }
+    Xml::CXmlNode root;
+    try {
+        root.parse(reinterpret_cast<const char*>(bytes), length);
+    } catch (const Xml::CXmlException& exception) {
+        error = exception.message();
+        return false;
+    }
+    out.wrap = root.getInt("texWrap", 0) != 0;
+    out.mipmapped = root.getInt("texDynamic", 0) != 0;
+    for (const auto& groupNode : root.children()) {
+        std::vector<std::string> group;
+        for (const auto& frameNode : groupNode->children()) group.push_back(trimmed(frameNode->text()));
+        out.groups.push_back(std::move(group));
+    }
+    return true;
+}
+
 CSequenceSprite::CSequenceSprite(const CSequenceSprite& prototype) : CSprite() {
     copyWithPictures(prototype);
 }
@@ -25,24 +50,16 @@ bool CSequenceSprite::load(CResourcePack* pack, const unsigned char* bytes, size
     m_pack = pack;
     m_pictures.clear();
     becomeEmpty();
-    // An empty buffer would be taken for a path by the XML reader.
-    if (length == 0) {
-        logMessage("Sprite \"%s\": no description", m_name.c_str());
+    SequenceDescription description;
+    std::string error;
+    if (!parseSequenceDescription(bytes, length, description, error)) {
+        logMessage("Sprite \"%s\": %s", m_name.c_str(), error.c_str());
         return false;
     }
-    Xml::CXmlNode root;
-    try {
-        root.parse(reinterpret_cast<const char*>(bytes), length);
-    } catch (const Xml::CXmlException& error) {
-        logMessage("Sprite \"%s\": %s", m_name.c_str(), error.message().c_str());
-        return false;
-    }
-    const bool wrap = root.getInt("texWrap", 0) != 0;
-    const bool mipmapped = root.getInt("texDynamic", 0) != 0;
-    for (const auto& groupNode : root.children()) {
+    for (const auto& names : description.groups) {
         std::vector<CTexture*> group;
-        for (const auto& frameNode : groupNode->children()) {
-            m_ownedPictures.push_back(loadTexture(pack, trimmed(frameNode->text()), wrap, mipmapped));
+        for (const std::string& name : names) {
+            m_ownedPictures.push_back(loadTexture(pack, name, description.wrap, description.mipmapped));
             group.push_back(m_ownedPictures.back().get());
         }
         m_pictures.push_back(std::move(group));

@@ -32,4 +32,15 @@ private:
     std::vector<std::unique_ptr<CTexture>> m_ownedPictures;
 };
 
+// What an XML sprite description says: the picture names of every frame,
+// group by group, and how the pictures are sampled. False, with why in error,
+// when the text is empty or does not parse.
+struct SequenceDescription {
+    bool wrap = false;
+    bool mipmapped = false;
+    std::vector<std::vector<std::string>> groups;
+};
+bool parseSequenceDescription(const unsigned char* bytes, size_t length, SequenceDescription& out,
+                              std::string& error);
+
 std::unique_ptr<CSequenceSprite> loadSequenceSprite(CResourcePack* pack, const std::string& fileName);

@@ -3,6 +3,18 @@
 #include "app/log.h"
 #include "files/property_file.h"
 
+SheetDescription parseSheetDescription(const unsigned char* bytes, size_t length) {
+    CPropertyFile file;
+    file.parse(bytes, length, true);
+    SheetDescription description;
+    description.fileName = file.getString("file_name", "0");
+    description.wrap = file.getInt("tex_wrap", 0) != 0;
+    description.mipmapped = file.getInt("tex_dynamic", 0) != 0;
+    description.groups = file.getInt("groups", 1);
+    description.frames = file.getInt("frames", 1);
+    return description;
+}
+
 CSheetSprite::CSheetSprite(const CSheetSprite& prototype) : CSprite() {
     copyWithPictures(prototype);
 }
@@ -12,13 +24,9 @@ CSheetSprite::~CSheetSprite() { CSheetSprite::release(); }
 bool CSheetSprite::load(CResourcePack* pack, const unsigned char* bytes, size_t length) {
     release();
     m_pack = pack;
-    CPropertyFile description;
-    description.parse(bytes, length, true);
-    const std::string fileName = description.getString("file_name", "0");
-    const bool wrap = description.getInt("tex_wrap", 0) != 0;
-    const bool mipmapped = description.getInt("tex_dynamic", 0) != 0;
-    const int groups = description.getInt("groups", 1);
-    const int frames = description.getInt("frames", 1);
+    const SheetDescription description = parseSheetDescription(bytes, length);
+    const int groups = description.groups;
+    const int frames = description.frames;
 
     m_texture = nullptr;
     m_ownedTexture.reset();
@@ -27,7 +35,7 @@ bool CSheetSprite::load(CResourcePack* pack, const unsigned char* bytes, size_t 
         becomeEmpty();
         return false;
     }
-    m_ownedTexture = loadTexture(pack, fileName, wrap, mipmapped);
+    m_ownedTexture = loadTexture(pack, description.fileName, description.wrap, description.mipmapped);
     m_texture = m_ownedTexture.get();
     m_groups = groups;
     m_frames = frames;

@@ -32,5 +32,16 @@ private:
     std::unique_ptr<CTexture> m_ownedTexture;
 };
 
+// What a ".spr" file says: the picture and how it is cut. Missing keys take
+// the defaults the game has always used (one group of one frame of "0").
+struct SheetDescription {
+    std::string fileName;
+    bool wrap = false;
+    bool mipmapped = false;
+    int groups = 1;
+    int frames = 1;
+};
+SheetDescription parseSheetDescription(const unsigned char* bytes, size_t length);
+
 // Constructs the sprite and reads the named ".spr" file through the pack.
 std::unique_ptr<CSheetSprite> loadSprite(CResourcePack* pack, const std::string& fileName);
