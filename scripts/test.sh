@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds Velmora and runs the whole test suite: once in a normal build and once
-# with AddressSanitizer and UndefinedBehaviorSanitizer. Installs missing Debian
-# packages first. Tests that need a window run against a private Xvfb server
-# with a window manager; sound goes to SDL's dummy driver.
+# with AddressSanitizer and UndefinedBehaviorSanitizer, then runs every fuzz
+# target for a short while. Installs missing Debian packages first. Tests that
+# need a window run against a private Xvfb server with a window manager; sound
+# goes to SDL's dummy driver.
 #
 # Usage: scripts/test.sh            normal and sanitizer builds
 #        VELMORA_TEST_SANITIZE=0 scripts/test.sh   normal build only
+#        VELMORA_FUZZ_SECONDS=5 scripts/test.sh    shorter fuzzing (default 20 s a target)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -49,4 +51,6 @@ if [ "${VELMORA_TEST_SANITIZE:-1}" = "1" ]; then
   (cd "$root/build-asan" && ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
      ctest --output-on-failure -j2 --timeout 900 -L display)
 fi
+# Every fuzz target briefly, two side by side, from a copy of its seed corpus.
+VELMORA_FUZZ_JOBS=2 "$root/scripts/fuzz.sh" "${VELMORA_FUZZ_SECONDS:-20}"
 echo "All Velmora tests passed."
