@@ -131,7 +131,9 @@ std::vector<int16_t> toMixerFormat(const CWavData& wav) {
     if (inFrames == 0) return out;
 
     const double step = static_cast<double>(wav.samplesPerSecond) / Mixer::kRateHz;
-    const size_t outFrames = static_cast<size_t>(static_cast<double>(inFrames) / step);
+    const size_t maxFrames = static_cast<size_t>(kMaxMixerSeconds) * Mixer::kRateHz;
+    const size_t outFrames =
+        std::min(maxFrames, static_cast<size_t>(static_cast<double>(inFrames) / step));
     out.resize(outFrames * Mixer::kChannels);
     for (size_t i = 0; i < outFrames; ++i) {
         const double position = static_cast<double>(i) * step;

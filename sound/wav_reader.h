@@ -38,8 +38,14 @@ bool readFile(const std::string& name, CWavData& out, std::string* error = nullp
 // format carrying PCM, at 8 or 16 bits, one or two channels.
 bool isPlayable(const CWavData& wav);
 
+// A converted sound never lasts longer than this; the rest of a longer one
+// is dropped. A short file that declares a huge "data" chunk at a low rate
+// would otherwise become gigabytes of silence at the mixer's rate.
+constexpr uint32_t kMaxMixerSeconds = 120;
+
 // Converts to interleaved 16-bit stereo at the mixer's rate (linear
-// interpolation when the rates differ). Empty when the data is not playable.
+// interpolation when the rates differ), at most kMaxMixerSeconds long. Empty
+// when the data is not playable.
 std::vector<int16_t> toMixerFormat(const CWavData& wav);
 
 }  // namespace Wav

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "files/file_io.h"
+
 #include "sound/mixer.h"
 #include "sound/wav_reader.h"
 #include "wav_builder.h"
@@ -120,6 +122,21 @@ TEST(WavReader, RejectsWhatTheMixerCannotPlay) {
         const auto bytes = WavBuilder().format(1, c.channels, c.rate, c.bits).chunk("data", {0, 0, 0, 0, 0, 0}).bytes();
         const CWavData wav = parseOk(bytes);
         EXPECT_FALSE(Wav::isPlayable(wav)) << c.channels << " channels, " << c.bits << " bits, " << c.rate << " Hz";
+    }
+}
+
+// Files found by fuzzing the reader, with the number of stereo frames each
+// converts to. A short file declaring a huge "data" chunk at a low rate used to
+// expand to gigabytes at the mixer's rate; it stops at the longest sound.
+TEST(WavReader, FilesFoundByFuzzingConvertWithinBounds) {
+    struct Case { const char* file; size_t frames; };
+    const size_t longest = static_cast<size_t>(Wav::kMaxMixerSeconds) * Mixer::kRateHz;
+    for (const Case c : {Case{"huge_data_low_rate.wav", longest}}) {
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(FileIo::readFile(std::string(VELMORA_SOURCE_DIR "/tests/sound/data/") + c.file, bytes)) << c.file;
+        CWavData wav;
+        ASSERT_TRUE(Wav::parse(bytes.data(), bytes.size(), wav)) << c.file;
+        EXPECT_EQ(Wav::toMixerFormat(wav).size(), c.frames * Mixer::kChannels) << c.file;
     }
 }
 
