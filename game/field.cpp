@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cmath>
 
 #include "game/field_host.h"
 #include "game/random.h"
@@ -14,6 +16,16 @@ constexpr float kSweepStartX = 1024.0f;
 constexpr float kDelayDoneMs = 0.001f;
 constexpr float kStreakMeterStep = 0.01f;
 constexpr float kStreakMeterPerLine = 0.25f;
+
+// A position truncated toward zero for the saved game. A saved game may place a
+// preview anywhere an int reaches; a float there can round just past the int
+// range, which is kept at its end instead of being converted out of range.
+int truncatedCoordinate(float value) {
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<float>(INT_MAX)) return INT_MAX;
+    if (value <= static_cast<float>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(value);
+}
 
 unsigned int millisecondClock() {
     using namespace std::chrono;
@@ -343,8 +355,8 @@ FieldSnapshot CField::snapshot() const {
     }
     for (const CellPos& cell : m_cells) saved.cellStates.push_back(cellBackAt(cell.row, cell.col)->state());
     for (const CBall* preview : previews()) {
-        saved.previews.push_back({static_cast<int>(preview->position().x), static_cast<int>(preview->position().y),
-                                  preview->color()});
+        saved.previews.push_back({truncatedCoordinate(preview->position().x),
+                                  truncatedCoordinate(preview->position().y), preview->color()});
     }
     saved.score = m_score;
     saved.statScoreOnLevel = m_statScoreOnLevel;

@@ -208,4 +208,23 @@ TEST(FieldSaveTest, GarbageTextsNeverBreakTheBoard) {
     }
 }
 
+// Saved games found by fuzzing, restored into a board and saved again, with
+// what the saved key must then hold. A preview at a position just inside the
+// int range used to be converted back from float past its end.
+TEST(FieldSaveTest, SavedGamesFoundByFuzzingRestoreAndSaveAgain) {
+    struct Case { const char* file; const char* key; const char* saved; };
+    const Case cases[] = {
+        {"preview_past_int_range.txt", "field.newCells", "260 192 2 220 2147483647 1 "},
+    };
+    for (const Case& c : cases) {
+        CPropertyFile file;
+        ASSERT_TRUE(file.load(std::string(VELMORA_RULES_TEST_DATA "/fuzz/") + c.file, true)) << c.file;
+        auto field = makeField(exampleLevel(), nullptr);
+        ASSERT_TRUE(FieldSave::restore(*field, file)) << c.file;
+        CPropertyFile saved;
+        FieldSave::save(*field, saved);
+        EXPECT_EQ(saved.getString(c.key, "?"), c.saved) << c.file;
+    }
+}
+
 }  // namespace
