@@ -17,6 +17,14 @@ namespace {
 
 constexpr size_t kSignatureBytes = 8;
 constexpr double kDisplayGamma = 2.2;
+// Side chunks that never change a pixel. libpng would allocate and clear each
+// at the size its header claims before reading it, so a damaged length cost
+// gigabytes and many seconds before the file ran out; skipped, they are read
+// past in small steps.
+constexpr png_byte kIgnoredChunks[] = {
+    't', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0', 'i', 'T', 'X', 't', '\0', 'e', 'X', 'I', 'f', '\0',
+    's', 'P', 'L', 'T', '\0', 'p', 'C', 'A', 'L', '\0', 's', 'C', 'A', 'L', '\0'};
+constexpr int kIgnoredChunkCount = sizeof kIgnoredChunks / 5;
 
 struct PngSource {
     const unsigned char* data;
@@ -63,6 +71,7 @@ bool readPng(png_structp png, png_infop info, CImage& image, std::vector<unsigne
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_sig_bytes(png, kSignatureBytes);
     png_set_user_limits(png, kMaxImageSidePx, kMaxImageSidePx);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, kIgnoredChunkCount);
     png_read_info(png, info);
     setTransformations(png, info);
     png_read_update_info(png, info);

@@ -181,6 +181,16 @@ TEST(PngDecoding, GreyBecomesRgbWithThreeComponents) {
     EXPECT_EQ(middle[0], middle[2]);
 }
 
+// Found by fuzzing: a text chunk claiming 1.2 GB in a file of 200 bytes. It
+// used to be allocated and cleared in full before the file ran out; it is now
+// skipped in small reads, and the file still fails as truncated.
+TEST(PngDecoding, TextChunkClaimingMoreThanTheFileFailsCleanly) {
+    const Bytes file = readFixture("text_chunk_past_end.png");
+    CImage image;
+    EXPECT_FALSE(decodeImage(image, "text_chunk_past_end.png", file.data(), file.size()));
+    expectEmpty(image);
+}
+
 TEST(JpegDecoding, GreyFileGivesOneComponentLuminance) {
     const Bytes file = readFixture("grey.jpg");
     CImage image;
