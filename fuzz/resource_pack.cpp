@@ -1,10 +1,11 @@
 // The resource pack: the input becomes an archive file, which is opened and
 // every entry its index lists is read and deciphered.
-#include <cstddef>
-#include <cstdint>
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "build_settings.h"
@@ -13,13 +14,22 @@
 
 namespace {
 
+std::string g_scratchFolder;
+
+void removeScratchFolder() {
+    std::remove((g_scratchFolder + "/data.pk").c_str());
+    rmdir(g_scratchFolder.c_str());
+}
+
+// A folder of this process's own, removed again when the fuzzer exits.
 const std::string& scratchFolder() {
-    static const std::string folder = [] {
+    if (g_scratchFolder.empty()) {
         char pattern[] = "/tmp/velmora-fuzz-pack-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    return folder;
+        if (!mkdtemp(pattern)) std::abort();
+        g_scratchFolder = pattern;
+        std::atexit(removeScratchFolder);
+    }
+    return g_scratchFolder;
 }
 
 }  // namespace
