@@ -1,15 +1,57 @@
 #include "app/config.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "app/log.h"
 #include "build_settings.h"
+#include "files/file_io.h"
 #include "files/property_file.h"
+#include "files/saved_file_check.h"
 #include "sound/audio_output.h"
 #include "sound/sound_manager.h"
 
 namespace {
 
 int configKeyLength() { return static_cast<int>(std::strlen(BuildSettings::kConfigKey)); }
+
+const std::vector<std::string>& windowKeys() {
+    static const std::vector<std::string> keys = {"m_window_width", "m_window_height", "x", "y"};
+    return keys;
+}
+
+// Written on every save; the window keys are left out while minimized.
+const std::vector<std::string>& alwaysWrittenKeys() {
+    static const std::vector<std::string> keys = {"m_sound",  "m_hints",        "m_sound_invert",
+                                                  "m_is_full_screen_loaded", "m_music_volume",
+                                                  "m_show_dragons", "m_level"};
+    return keys;
+}
+
+bool isSettingsKey(const std::string& key) {
+    for (const auto* keys : {&windowKeys(), &alwaysWrittenKeys()}) {
+        for (const std::string& known : *keys) {
+            if (key == known) return true;
+        }
+    }
+    return false;
+}
+
+void logDamage(const CPropertyFile& file) {
+    SavedFileCheck::Expected expected;
+    expected.isKnownKey = &isSettingsKey;
+    expected.requiredKeys = alwaysWrittenKeys();
+    // Every setting is written as a decimal integer.
+    expected.isValidValue = [](const std::string&, const std::string& value) {
+        return SavedFileCheck::isInteger(value);
+    };
+    const std::string damage = SavedFileCheck::findDamage(file, expected);
+    if (!damage.empty()) {
+        logMessage("%s: damaged (%s); the settings it holds are kept, defaults used for the rest",
+                   CConfig::kFileName, damage.c_str());
+    }
+}
 
 }  // namespace
 
@@ -21,9 +63,14 @@ bool CConfig::load(CSoundManager* soundManager, int logicalWidth, int logicalHei
     m_window_height = logicalHeight;
 
     CPropertyFile file;
-    if (!file.load(kFileName, true, BuildSettings::kConfigKey, configKeyLength()))
-        return false;  // first start: every default stays
+    std::string why;
+    if (!file.load(kFileName, true, BuildSettings::kConfigKey, configKeyLength(), &why)) {
+        // First start, or a file that cannot be opened: every default stays.
+        if (why != FileIo::kMissing) logMessage("%s: cannot be read (%s); default settings used", kFileName, why.c_str());
+        return false;
+    }
     m_first_start = false;
+    logDamage(file);
 
     // A missing window key reads as 0, which the size rule below turns into
     // the logical size; only the two sizes are checked at all.
@@ -66,7 +113,10 @@ bool CConfig::save(const WindowState& window, const CSoundManager* soundManager)
     file.setInt("m_level", m_level);
     // The old file is replaced only once the new one is complete, so a failed
     // write keeps the previous settings instead of losing them.
-    return file.save(kFileName, BuildSettings::kConfigKey, configKeyLength());
+    std::string why;
+    if (file.save(kFileName, BuildSettings::kConfigKey, configKeyLength(), &why)) return true;
+    logMessage("%s: could not be saved (%s); the previous file is kept", kFileName, why.c_str());
+    return false;
 }
 
 void CConfig::apply(CSoundManager* soundManager) {

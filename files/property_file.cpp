@@ -63,9 +63,9 @@ bool needsQuotes(const std::string& value) {
 
 }  // namespace
 
-bool CPropertyFile::load(const std::string& path, bool clear, const char* key, int keyLength) {
+bool CPropertyFile::load(const std::string& path, bool clear, const char* key, int keyLength, std::string* why) {
     std::vector<unsigned char> bytes;
-    if (!FileIo::readFile(Paths::resolvePath(path), bytes)) return false;
+    if (!FileIo::readFile(Paths::resolvePath(path), bytes, why)) return false;
     return parse(bytes.data(), bytes.size(), clear, key, keyLength);
 }
 
@@ -122,10 +122,10 @@ std::string CPropertyFile::serialize() const {
     return text;
 }
 
-bool CPropertyFile::save(const std::string& path, const char* key, int keyLength) const {
+bool CPropertyFile::save(const std::string& path, const char* key, int keyLength, std::string* why) const {
     const std::string text = serialize();
     const std::string bytes = key != nullptr ? scramble(text, key, keyLength) : text;
-    return FileIo::writeFileAtomically(Paths::resolvePath(path), bytes);
+    return FileIo::writeFileAtomically(Paths::resolvePath(path), bytes, why);
 }
 
 std::string CPropertyFile::getString(const std::string& key, const std::string& defaultValue) const {

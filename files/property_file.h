@@ -14,8 +14,10 @@ public:
     // key may be null (plain text); keyLength is the number of key bytes.
     // Paths are the game's relative names, resolved through Paths. load and
     // loadFromPack answer false and leave the store alone when the file is
-    // missing; malformed text never fails.
-    bool load(const std::string& path, bool clear, const char* key = nullptr, int keyLength = 0);
+    // missing; malformed text never fails. why (when given) says why a file
+    // could not be read: FileIo::kMissing or the system's answer.
+    bool load(const std::string& path, bool clear, const char* key = nullptr, int keyLength = 0,
+              std::string* why = nullptr);
     bool loadFromPack(const CResourcePack& pack, const std::string& name, bool clear,
                       const char* key = nullptr, int keyLength = 0);
     bool parse(const unsigned char* bytes, size_t length, bool clear,
@@ -23,8 +25,10 @@ public:
 
     // Writes the serialized text, scrambled when a key is given, through a
     // temporary file in the same folder renamed over the old
-    // one, so a failed save never loses the previous file.
-    bool save(const std::string& path, const char* key = nullptr, int keyLength = 0) const;
+    // one, so a failed save never loses the previous file; why (when given)
+    // then says what the system answered.
+    bool save(const std::string& path, const char* key = nullptr, int keyLength = 0,
+              std::string* why = nullptr) const;
     // The text save() would write before scrambling.
     std::string serialize() const;
 

@@ -1,6 +1,8 @@
 #include "files/resource_pack.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "app/log.h"
@@ -64,12 +66,25 @@ void CResourcePack::setKey(const std::string& key) { m_key = key; }
 bool CResourcePack::open(const std::string& archivePath) {
     const std::string resolved = Paths::resolvePath(archivePath);
     FilePtr file(std::fopen(resolved.c_str(), "rb"));
-    if (!file) return false;
-    const long length = fileLength(file.get());
+    if (!file) {
+        // No archive at all is an ordinary way to run, from the loose folders.
+        if (errno != ENOENT) {
+            logMessage("Resource pack %s: cannot be read (%s); the loose data folders are used", archivePath.c_str(),
+                       std::strerror(errno));
+        }
+        return false;
+    }
     char magic[2] = {0, 0};
-    if (length < 0 || std::fread(magic, 1, 2, file.get()) != 2 || magic[0] != kMagic[0] ||
-        magic[1] != kMagic[1]) {
-        logMessage("Resource pack %s: not an archive", archivePath.c_str());
+    const size_t magicRead = std::fread(magic, 1, 2, file.get());
+    if (magicRead != 2 && std::ferror(file.get())) {
+        logMessage("Resource pack %s: cannot be read (%s); the loose data folders are used", archivePath.c_str(),
+                       std::strerror(errno));
+        return false;
+    }
+    const long length = fileLength(file.get());
+    if (length < 0 || magicRead != 2 || magic[0] != kMagic[0] || magic[1] != kMagic[1] ||
+        std::fseek(file.get(), 2, SEEK_SET) != 0) {
+        logMessage("Resource pack %s: not an archive; the loose data folders are used", archivePath.c_str());
         return false;
     }
 
@@ -78,7 +93,7 @@ bool CResourcePack::open(const std::string& archivePath) {
     std::vector<Entry> entries;
     std::vector<std::string> names;
     const auto refuse = [&](const char* why) {
-        logMessage("Resource pack %s: %s", archivePath.c_str(), why);
+        logMessage("Resource pack %s: %s; the loose data folders are used", archivePath.c_str(), why);
         m_entries.clear();
         m_names.clear();
         m_archivePath.clear();

@@ -111,6 +111,17 @@ bool readSnapshot(const CPropertyFile& file, FieldSnapshot& saved) {
     return true;
 }
 
+const std::vector<std::string>& keys() {
+    static const std::vector<std::string> all = {
+        kFieldKey,        kCellBacksKey,     kNewCellsKey,    kScoreKey,  kScoreOnLevelKey,
+        kBallsExplodedKey, kTimeOnLevelKey,  kTimeBonusKey,   kChainsKey, kChainBonusKey};
+    return all;
+}
+
+bool holdsNumberText(const std::string& key) {
+    return key == kFieldKey || key == kCellBacksKey || key == kNewCellsKey;
+}
+
 void save(const CField& field, CPropertyFile& file) { writeSnapshot(field.snapshot(), file); }
 
 bool restore(CField& field, const CPropertyFile& file) {

@@ -3,6 +3,9 @@
 // each followed by one space; the score and the statistics are integers.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "game/field.h"
 
 class CPropertyFile;
@@ -17,6 +20,11 @@ void writeSnapshot(const FieldSnapshot& saved, CPropertyFile& file);
 // as no ball, or as a state no cell has (the board makes that cell clean);
 // previews are read up to a group cut short or not made of numbers.
 bool readSnapshot(const CPropertyFile& file, FieldSnapshot& saved);
+
+// The keys writeSnapshot writes, and whether one holds a text of numbers
+// (the board, the cells, the previews) rather than a single integer.
+const std::vector<std::string>& keys();
+bool holdsNumberText(const std::string& key);
 
 void save(const CField& field, CPropertyFile& file);
 // Replaces the freshly built board with the saved one; false, with the board

@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "app/config.h"
+#include "app/platform_system.h"
 #include "game/field.h"
 #include "game/field_draw.h"
 #include "game/level_file.h"
@@ -16,6 +17,7 @@
 
 namespace {
 
+constexpr const char* kMessageTitle = "Level choice";
 constexpr float kCaptionSize = 38.0f;
 constexpr float kCaptionX = 307.0f;
 constexpr float kCaptionY = 401.0f;
@@ -69,7 +71,18 @@ void CLevelSelectWindow::onCommand(CWidget* sender) {
         // A locked level keeps the window open; the flag alone means nothing
         // until the window closes through a valid start.
         m_confirmed = true;
-        if (isUnlocked(chosenLevel()) && app != nullptr) app->closeTop(false);
+        if (!isUnlocked(chosenLevel())) return;
+        // A level whose file cannot be read would start on an empty board
+        // that wins itself; the player is told and chooses another.
+        followSlider();
+        if (m_previewLevel != chosenLevel()) {
+            Platform::showMessageBox(kMessageTitle, "Level " + std::to_string(chosenLevel()) +
+                                                        " cannot be played: its file " +
+                                                        LevelFile::fileName(chosenLevel()) +
+                                                        " is missing or damaged.");
+            return;
+        }
+        if (app != nullptr) app->closeTop(false);
     } else if (sender == m_prev_btn.get()) {
         if (step > 0) m_level_track_bar->m_value = static_cast<float>(step - 1);
     } else if (sender == m_next_btn.get()) {

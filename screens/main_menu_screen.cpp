@@ -2,12 +2,20 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/config.h"
 #include "build_settings.h"
+#include "app/log.h"
+#include "files/file_io.h"
 #include "files/property_file.h"
+#include "files/saved_file_check.h"
+#include "game/current_game.h"
+#include "game/field_save.h"
 #include "game/game_resources.h"
 #include "screens/continue_dialog.h"
 #include "screens/help_window.h"
@@ -29,6 +37,47 @@ constexpr int kDialogSize = 512;
 int keyLength(const char* key) { return static_cast<int>(std::strlen(key)); }
 
 CMusicPlayer* musicPlayer() { return config().m_music_player.get(); }
+
+bool isNumberText(const std::string& value) {
+    size_t pos = 0;
+    for (;;) {
+        pos = value.find_first_not_of(' ', pos);
+        if (pos == std::string::npos) return true;
+        const size_t end = std::min(value.find(' ', pos), value.size());
+        if (!SavedFileCheck::isInteger(value.substr(pos, end - pos))) return false;
+        pos = end;
+    }
+}
+
+// The saved game holds the header and, when a game was kept, the game's and
+// the board's keys, all of them.
+std::string savedGameDamage(const CPropertyFile& saved) {
+    SavedFileCheck::Expected expected;
+    const auto isGameKey = [](const std::string& key) {
+        return key == CCurrentGame::kLevelKey || key == CCurrentGame::kLivesKey;
+    };
+    const auto isBoardKey = [](const std::string& key) {
+        const std::vector<std::string>& board = FieldSave::keys();
+        return std::find(board.begin(), board.end(), key) != board.end();
+    };
+    expected.isKnownKey = [&](const std::string& key) {
+        return key == CMainMenuScreen::kHeaderKey || isGameKey(key) || isBoardKey(key);
+    };
+    expected.requiredKeys = {CMainMenuScreen::kHeaderKey};
+    const bool holdsGame = std::any_of(saved.values().begin(), saved.values().end(),
+                                       [&](const auto& entry) { return isGameKey(entry.first) || isBoardKey(entry.first); });
+    if (holdsGame) {
+        expected.requiredKeys.insert(expected.requiredKeys.end(), {CCurrentGame::kLevelKey, CCurrentGame::kLivesKey});
+        const std::vector<std::string>& board = FieldSave::keys();
+        expected.requiredKeys.insert(expected.requiredKeys.end(), board.begin(), board.end());
+    }
+    expected.isValidValue = [](const std::string& key, const std::string& value) {
+        if (key == CMainMenuScreen::kHeaderKey) return value == CMainMenuScreen::kHeaderValue;
+        if (FieldSave::holdsNumberText(key)) return isNumberText(value);
+        return SavedFileCheck::isInteger(value);
+    };
+    return SavedFileCheck::findDamage(saved, expected);
+}
 
 }  // namespace
 
@@ -55,15 +104,15 @@ CMainMenuScreen::CMainMenuScreen(GameScreenFactory makeGame) : m_makeGame(std::m
     if (CMusicPlayer* player = musicPlayer()) player->setVolume(config().m_music_volume);
     if (CSoundManager* sounds = soundManager()) sounds->setEnabled(config().m_sound);
 
-    CPropertyFile scores;
-    scores.load(CScoreTable::kFileName, true, BuildSettings::kScoreKey, keyLength(BuildSettings::kScoreKey));
-    m_scoreTable.load(scores);
+    loadScoreTable();
 }
 
 CMainMenuScreen::~CMainMenuScreen() {
     CPropertyFile scores;
     m_scoreTable.store(scores);
-    scores.save(CScoreTable::kFileName, BuildSettings::kScoreKey, keyLength(BuildSettings::kScoreKey));
+    std::string why;
+    if (!scores.save(CScoreTable::kFileName, BuildSettings::kScoreKey, keyLength(BuildSettings::kScoreKey), &why))
+        logMessage("%s: could not be saved (%s); the previous file is kept", CScoreTable::kFileName, why.c_str());
     m_children.clear();
     m_game_btn.reset();
     m_help_btn.reset();
@@ -81,22 +130,51 @@ CMainMenuScreen::~CMainMenuScreen() {
     destroyGameResources();
 }
 
-// --- The saved game ----------------------------------------------------------
+// --- The score table and the saved game --------------------------------------
+
+// Records that read well are kept even from a damaged file; the others take
+// their defaults, and the log says which file was damaged and how.
+void CMainMenuScreen::loadScoreTable() {
+    CPropertyFile scores;
+    std::string why;
+    if (scores.load(CScoreTable::kFileName, true, BuildSettings::kScoreKey, keyLength(BuildSettings::kScoreKey),
+                    &why)) {
+        const std::string damage = m_scoreTable.findDamage(scores);
+        if (!damage.empty())
+            logMessage("%s: damaged (%s); the records it holds are kept, defaults used for the rest",
+                       CScoreTable::kFileName, damage.c_str());
+    } else if (why != FileIo::kMissing) {
+        logMessage("%s: cannot be read (%s); default score table used", CScoreTable::kFileName, why.c_str());
+    }
+    m_scoreTable.load(scores);
+}
 
 void CMainMenuScreen::loadSavedGame() {
     CPropertyFile saved;
-    if (!saved.load(kSavedGameFile, true, BuildSettings::kSaveKey, keyLength(BuildSettings::kSaveKey))) return;
+    std::string why;
+    if (!saved.load(kSavedGameFile, true, BuildSettings::kSaveKey, keyLength(BuildSettings::kSaveKey), &why)) {
+        if (why != FileIo::kMissing) logMessage("%s: cannot be read (%s); no saved game", kSavedGameFile, why.c_str());
+        return;
+    }
+    const std::string damage = savedGameDamage(saved);
     m_keptGame.reset();
-    if (!m_makeGame) return;
-    m_keptGame = m_makeGame(1, m_scoreTable);
-    if (m_keptGame && !m_keptGame->loadGame(saved)) m_keptGame.reset();
+    if (m_makeGame) {
+        m_keptGame = m_makeGame(1, m_scoreTable);
+        if (m_keptGame && !m_keptGame->loadGame(saved)) m_keptGame.reset();
+    }
+    if (!damage.empty()) {
+        logMessage("%s: damaged (%s); %s", kSavedGameFile, damage.c_str(),
+                   m_keptGame ? "the game was restored from what could be read" : "no saved game restored");
+    }
 }
 
 void CMainMenuScreen::saveGame() {
     CPropertyFile saved;
     saved.setString(kHeaderKey, kHeaderValue);
     if (m_keptGame) m_keptGame->saveGame(saved);
-    saved.save(kSavedGameFile, BuildSettings::kSaveKey, keyLength(BuildSettings::kSaveKey));
+    std::string why;
+    if (!saved.save(kSavedGameFile, BuildSettings::kSaveKey, keyLength(BuildSettings::kSaveKey), &why))
+        logMessage("%s: could not be saved (%s); the previous file is kept", kSavedGameFile, why.c_str());
 }
 
 // --- Events ------------------------------------------------------------------

@@ -68,6 +68,7 @@ public:
     std::unique_ptr<CButton> m_quit_game_btn;
 
 private:
+    void loadScoreTable();
     void play();
     void openLevelChoice();
     void showScoreTableWindow();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "files/property_file.h"
+#include "files/saved_file_check.h"
 
 CScoreTable::CScoreTable(int tableCount)
     : m_tables(static_cast<size_t>(std::max(tableCount, 0)), std::vector<Record>(kRecords)) {}
@@ -44,6 +45,27 @@ void CScoreTable::store(CPropertyFile& file) const {
             file.setInt(pointsKey(t, r), record.points);
         }
     }
+}
+
+std::string CScoreTable::findDamage(const CPropertyFile& file) const {
+    SavedFileCheck::Expected expected;
+    std::vector<std::string> pointKeys;
+    for (int t = 0; t < tableCount(); ++t) {
+        for (int r = 0; r < kRecords; ++r) {
+            expected.requiredKeys.push_back(nameKey(t, r));
+            expected.requiredKeys.push_back(pointsKey(t, r));
+            pointKeys.push_back(pointsKey(t, r));
+        }
+    }
+    const std::vector<std::string> written = expected.requiredKeys;
+    expected.isKnownKey = [written](const std::string& key) {
+        return std::find(written.begin(), written.end(), key) != written.end();
+    };
+    expected.isValidValue = [pointKeys](const std::string& key, const std::string& value) {
+        const bool isPoints = std::find(pointKeys.begin(), pointKeys.end(), key) != pointKeys.end();
+        return !isPoints || SavedFileCheck::isInteger(value);
+    };
+    return SavedFileCheck::findDamage(file, expected);
 }
 
 bool CScoreTable::qualifies(int table, int score) const {

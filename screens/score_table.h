@@ -27,6 +27,9 @@ public:
     void load(const CPropertyFile& file);
     // Every record of every table, in table order and within a table in rank order.
     void store(CPropertyFile& file) const;
+    // Why a loaded file is not what store() writes (a key it does not write,
+    // a record key missing, points that are not a number), or "" when it is.
+    std::string findDamage(const CPropertyFile& file) const;
 
     // Strictly more than the seventh record: a tie with it does not enter.
     bool qualifies(int table, int score) const;
