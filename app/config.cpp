@@ -48,7 +48,7 @@ void logDamage(const CPropertyFile& file) {
     };
     const std::string damage = SavedFileCheck::findDamage(file, expected);
     if (!damage.empty()) {
-        logMessage("%s: damaged (%s); the settings it holds are kept, defaults used for the rest",
+        logMessage("%s: damaged (%s); settings that read well are kept, defaults used for the rest",
                    CConfig::kFileName, damage.c_str());
     }
 }

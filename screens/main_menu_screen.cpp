@@ -9,8 +9,8 @@
 
 #include "app/application.h"
 #include "app/config.h"
-#include "build_settings.h"
 #include "app/log.h"
+#include "build_settings.h"
 #include "files/file_io.h"
 #include "files/property_file.h"
 #include "files/saved_file_check.h"
@@ -141,7 +141,7 @@ void CMainMenuScreen::loadScoreTable() {
                     &why)) {
         const std::string damage = m_scoreTable.findDamage(scores);
         if (!damage.empty())
-            logMessage("%s: damaged (%s); the records it holds are kept, defaults used for the rest",
+            logMessage("%s: damaged (%s); records that read well are kept, defaults used for the rest",
                        CScoreTable::kFileName, damage.c_str());
     } else if (why != FileIo::kMissing) {
         logMessage("%s: cannot be read (%s); default score table used", CScoreTable::kFileName, why.c_str());

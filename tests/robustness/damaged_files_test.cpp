@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -39,6 +40,10 @@ struct DamageCase {
     const char* logText;  // what game.log must say about the file
     int minKept;          // settings, or names and scores of records, that must survive
 };
+
+// Test listings show the case by its name.
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+
 
 std::string fileName(Target target) {
     switch (target) {

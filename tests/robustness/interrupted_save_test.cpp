@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <thread>
 
@@ -32,6 +33,10 @@ struct SavedFile {
     const char* path;
     const char* key;
 };
+
+// Test listings show the case by its name.
+void PrintTo(const SavedFile& c, std::ostream* out) { *out << c.name; }
+
 
 const SavedFile kSavedFiles[] = {
     {"Settings", "data/dx.cfg", BuildSettings::kConfigKey},
@@ -168,8 +173,10 @@ TEST_P(InterruptedSave, WritersKilledAtRandomMomentsLeaveTheOldOrTheNewFileWhole
     int version = 0;
     int keptOld = 0;
     int gotNew = 0;
+    int cutMidSave = 0;  // kills that left a temporary file: the save had begun
     for (int round = 0; round < kKills; ++round) {
         const int next = version + 1;
+        const int leftoversBefore = leftoverCount(folder.path(), file);
         const pid_t child = fork();
         if (child == 0) {
             save(file, next);
@@ -181,12 +188,14 @@ TEST_P(InterruptedSave, WritersKilledAtRandomMomentsLeaveTheOldOrTheNewFileWhole
         const int found = versionOnDisk(file, {version, next});
         ASSERT_NE(found, -1) << "round " << round << ": the file is neither version " << version << " nor " << next;
         (found == version ? keptOld : gotNew) += 1;
+        if (leftoverCount(folder.path(), file) > leftoversBefore) ++cutMidSave;
         version = found;
     }
-    std::printf("%s: %d kills, %d left the old file, %d the new one (delays up to %ld us)\n", file.name, kKills,
-                keptOld, gotNew, static_cast<long>(wholeSaveUs * 5 / 4));
+    std::printf("%s: %d kills, %d left the old file (%d of them mid-save), %d the new one (delays up to %ld us)\n",
+                file.name, kKills, keptOld, cutMidSave, gotNew, static_cast<long>(wholeSaveUs * 5 / 4));
     RecordProperty("kept_old", keptOld);
     RecordProperty("got_new", gotNew);
+    RecordProperty("cut_mid_save", cutMidSave);
 
     // Whatever killed writers left behind goes with the next good save.
     ASSERT_TRUE(save(file, version + 1));

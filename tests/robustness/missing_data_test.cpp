@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <fstream>
 #include <sstream>
 
@@ -27,6 +28,10 @@ struct MissingCase {
     const char* missing;  // path in the data tree
     bool levelRefused;    // the level choice must refuse to start level 1
 };
+
+// Test listings show the case by its name.
+void PrintTo(const MissingCase& c, std::ostream* out) { *out << c.name; }
+
 
 // A run folder without the pack whose loose folders hold links to every file
 // of the built data tree except the missing one.
