@@ -21,6 +21,8 @@
 #   --sanitize       use the sanitizer build (default for sim)
 #   --no-sanitize    use the normal build (default for program)
 #   --out DIR        where the summaries go (default build/test-output/soak)
+#   --build DIR      an existing build folder to use as it is, without
+#                    configuring or building (the test suite's short soak)
 #
 # Windows go to $DISPLAY when it is set, otherwise to a private Xvfb with a
 # window manager started here. Sound goes to SDL's dummy driver.
@@ -35,8 +37,9 @@ seed=1
 minutes=5
 sanitize=""
 out="$root/build/test-output/soak"
+prebuilt=""
 
-usage() { sed -n '2,26p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 2; }
+usage() { sed -n '2,28p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 2; }
 
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -47,6 +50,7 @@ while [ $# -gt 0 ]; do
     --sanitize) sanitize=1; shift ;;
     --no-sanitize) sanitize=0; shift ;;
     --out) out="$2"; shift 2 ;;
+    --build) prebuilt="$2"; shift 2 ;;
     -h|--help) usage ;;
     *) echo "soak: unknown option $1" >&2; usage ;;
   esac
@@ -72,6 +76,7 @@ export VELMORA_HEADLESS=1
 # Configures a build folder the first time and builds only the given targets.
 build_targets() {
   local build="$1" sanitized="$2"; shift 2
+  [ -n "$prebuilt" ] && return
   if [ ! -f "$build/CMakeCache.txt" ]; then
     if [ "$sanitized" = 1 ]; then
       cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCH=OFF
@@ -82,7 +87,11 @@ build_targets() {
   cmake --build "$build" -j2 --target "$@"
 }
 
-build_dir() { if [ "$1" = 1 ]; then echo "$root/build-asan"; else echo "$root/build"; fi; }
+build_dir() {
+  if [ -n "$prebuilt" ]; then echo "$prebuilt"
+  elif [ "$1" = 1 ]; then echo "$root/build-asan"
+  else echo "$root/build"; fi
+}
 
 # Lines by which a sanitizer announces a finding on standard error.
 sanitizer_pattern='ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|SUMMARY: (Address|Leak|UndefinedBehavior)Sanitizer'
@@ -170,16 +179,23 @@ run_program() {
   ensure_display
   local seconds
   seconds=$(awk -v m="$minutes" 'BEGIN { printf "%d", m * 60 }')
+  local preload="${LD_PRELOAD:-}" asan_options="${ASAN_OPTIONS:-}"
   if [ "$sanitized" = 1 ]; then
-    # Same leak setup as the test suite's window tests (see scripts/test.sh).
-    # shellcheck source=scripts/lsan_env.sh
-    . "$root/scripts/lsan_env.sh"
+    # The leak checker as the test suite runs it for window tests.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+    export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+    export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/lsan_suppressions.txt:print_suppressions=0}"
+    # shellcheck source=scripts/window_leak_env.sh
+    . "$root/scripts/window_leak_env.sh"
+    preload="$VELMORA_WINDOW_PRELOAD"
+    asan_options="$VELMORA_WINDOW_ASAN_OPTIONS"
   fi
   echo "soak program: $seconds s in $build on $DISPLAY"
   local t0 rc=0
   t0=$(date +%s)
   (cd "$build/tests" &&
    VELMORA_SOAK_SECONDS="$seconds" VELMORA_SOAK_CSV="$out/program.csv" \
+   LD_PRELOAD="$preload" ASAN_OPTIONS="$asan_options" \
      timeout -s KILL $((seconds + 600)) ./velmora_soak_tests --gtest_filter='ProgramSoak.*') || rc=$?
   echo "soak program: exit $rc after $(( $(date +%s) - t0 )) s; memory per round in $out/program.csv"
   return "$rc"
