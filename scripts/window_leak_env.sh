@@ -16,7 +16,7 @@
 velmora_window_gl_driver() {
   local arch dir
   arch="$(gcc -print-multiarch 2>/dev/null || true)"
-  for dir in ${LIBGL_DRIVERS_PATH//:/ } "/usr/lib/$arch/dri" /usr/lib64/dri /usr/lib/dri; do
+  for dir in ${LIBGL_DRIVERS_PATH:+${LIBGL_DRIVERS_PATH//:/ }} "/usr/lib/$arch/dri" /usr/lib64/dri /usr/lib/dri; do
     if [ -f "$dir/swrast_dri.so" ]; then
       echo "$dir/swrast_dri.so"
       return
