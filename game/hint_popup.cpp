@@ -21,7 +21,10 @@ bool CHintPopup::update(float elapsedMs) {
     const float step = elapsedMs * (1.0f / kMsPerStep) * m_speed;
     if (m_alpha < 1.0f && m_speed > 0.0f) {
         m_alpha += step;
-    } else if (m_alpha > 0.0f && m_speed < 0.0f) {
+    } else if (m_alpha >= 0.0f && m_speed < 0.0f) {
+        // Fading out includes a popup clicked away before it ever showed: at
+        // alpha 0 it must still step below zero, or it would never finish and
+        // the game behind it would stay paused for good.
         m_alpha += step;
     }
     return m_alpha < 0.0f;

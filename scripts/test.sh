@@ -44,11 +44,12 @@ build_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ "${VELMORA_TEST_SANITIZE:-1}" = "1" ]; then
   build_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCH=OFF
   export LSAN_OPTIONS="suppressions=$root/tests/lsan_suppressions.txt:print_suppressions=0"
-  # Tests that open a window run with the leak checker off: the software GL
-  # driver leaves blocks allocated from its JIT-compiled code, which has no
-  # module name a suppression could match. Memory errors stay fatal there.
   (cd "$root/build-asan" && ctest --output-on-failure -j2 --timeout 900 -LE display)
-  (cd "$root/build-asan" && ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
+  # Tests that open a window run with the GL driver loaded from the start, so
+  # that the leak checker can tell its blocks from ours (see the sourced file).
+  # shellcheck source=scripts/window_leak_env.sh
+  . "$root/scripts/window_leak_env.sh"
+  (cd "$root/build-asan" && LD_PRELOAD="$VELMORA_WINDOW_PRELOAD" ASAN_OPTIONS="$VELMORA_WINDOW_ASAN_OPTIONS" \
      ctest --output-on-failure -j2 --timeout 900 -L display)
 fi
 # Every fuzz target briefly, two side by side, from a copy of its seed corpus.

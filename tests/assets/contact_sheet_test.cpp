@@ -18,10 +18,19 @@ namespace {
 // Runs the tool on a tree and checks its log and its pages.
 void drawTree(const std::string& tree, const std::string& out) {
     std::remove(out.c_str());
-    // In a sanitizer build the tool keeps memory errors fatal; leak checking
-    // is off for it alone, because SDL's D-Bus and the GL driver leave blocks
-    // behind at exit that are not ours (the generator itself runs with it on).
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 timeout -s KILL 120 \"" +
+    // In a sanitizer build the tool keeps memory errors fatal and inherits
+    // this process's sanitizer options: with the GL driver preloaded they let
+    // the runtime come second in the library list, and the leak check stays
+    // on (scripts/window_leak_env.sh says why the driver must stay loaded).
+    // Without that preload SDL unloads the driver at exit and its last blocks
+    // would be reported from nameless frames, so leak checking is off for the
+    // tool alone.
+    const char* inherited = std::getenv("ASAN_OPTIONS");
+    std::string options = inherited ? inherited : "";
+    const char* preload = std::getenv("LD_PRELOAD");
+    if (preload == nullptr || std::string(preload).find("_dri.so") == std::string::npos)
+        options += options.empty() ? "detect_leaks=0" : ":detect_leaks=0";
+    const std::string command = "ASAN_OPTIONS='" + options + "' timeout -s KILL 120 \"" +
                                 DataTree::path("velmora-contact-sheet") + "\" \"" + tree + "\" \"" + out + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 

@@ -53,6 +53,11 @@ bool ProgramRun::start(const std::string& splashShot) {
 
 void ProgramRun::shutDown() { m_program.shutDown(); }
 
+void ProgramRun::focus(bool gained) {
+    pushWindowEvent(gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
+    frame();
+}
+
 CApplication& ProgramRun::app() const { return *CApplication::get(); }
 CMainMenuScreen& ProgramRun::menu() const { return *m_program.mainMenu(); }
 CScreen* ProgramRun::inputReceiver() const { return app().inputReceiver(); }
@@ -67,6 +72,7 @@ bool ProgramRun::frame() {
     }
     application.step(kFrameMs);
     application.presentFrame();
+    ++m_frames;
     return true;
 }
 
@@ -91,6 +97,7 @@ void ProgramRun::shot(const std::string& name) {
     }
     application.step(kFrameMs);
     capture(name);
+    ++m_frames;
 }
 
 void ProgramRun::capture(const std::string& name) {

@@ -55,6 +55,9 @@ public:
     void key(SDL_Keycode key);
     void type(const std::string& text);
     void pressCloseButton();
+    // The window loses or regains the keyboard focus (the game pauses while
+    // it is in the background).
+    void focus(bool gained);
 
     CApplication& app() const;
     CMainMenuScreen& menu() const;
@@ -62,6 +65,8 @@ public:
     CGameScreen* gameScreen() const;
     CScreen* inputReceiver() const;
     bool quit() const { return m_quit; }
+    // Frames stepped since start, by frame() and the input helpers alike.
+    long long frameCount() const { return m_frames; }
     const std::string& folder() const { return m_folder; }
 
 private:
@@ -73,4 +78,5 @@ private:
     std::string m_previousDir;
     CProgram m_program;
     bool m_quit = false;
+    long long m_frames = 0;
 };

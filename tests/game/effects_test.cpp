@@ -138,6 +138,15 @@ TEST(HintPopup, AClickDuringTheFadeInTurnsBackFromThere) {
     EXPECT_EQ(updates + 1, 6);
 }
 
+TEST(HintPopup, AClickBeforeTheFirstUpdateStillFinishes) {
+    CHintPopup popup(nullptr, 0);
+    popup.click();
+    int updates = 0;
+    while (!popup.update(30.0f) && updates < 100) ++updates;
+    EXPECT_EQ(updates, 0) << "a popup clicked at alpha 0 finishes on its next update";
+    EXPECT_LT(popup.alpha(), 0.0f);
+}
+
 TEST(HintRecords, EachChildOfTheRootIsOneHintWithItsPosition) {
     const std::string xml =
         "<hints><hint posx=\"100\" posy=\"50\"/><whatever posy=\"7.5\">text</whatever>"
