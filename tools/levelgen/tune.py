@@ -6,12 +6,12 @@
 Each level's colours, new-balls and joker numbers are chosen from one ladder
 of growing pressure (more colours, more new balls per move, fewer jokers) so
 that the bot wins about the share of games the level's place in the game asks
-for: nearly every game early on, falling gradually to about a quarter at level
-100, higher at the start of each chapter of ten (a rest after the peak) and
+for: every game in the first ten levels, falling gradually to about three in five
+at level 100, higher at the start of each chapter of ten (a rest after the peak) and
 lower towards its end. Shape, fill, locks and wear stay as designed; the chosen
 numbers are written back into assets/levels/levels.txt. Afterwards run
 tools/levelgen/measure.sh for the published figures.
-The ladder step may also rise by at most one every five levels, so the
+The ladder step may also rise by at most one every two levels, so the
 pressure a person meets grows steadily even where the bot wins every game.
 """
 import argparse
@@ -27,9 +27,10 @@ DESIGN = os.path.join(ROOT, "assets", "levels", "levels.txt")
 
 # (colours, new balls per move, joker percent), easiest first.
 LADDER = [
-    (4, 2, 10), (5, 2, 8), (5, 3, 8), (6, 3, 6), (6, 4, 5), (7, 4, 4), (7, 5, 4),
-    (8, 5, 3), (8, 6, 3), (9, 6, 3), (9, 7, 2), (10, 7, 2), (10, 8, 2), (11, 8, 2),
-    (11, 9, 2), (12, 9, 1), (12, 10, 1), (12, 12, 1), (12, 14, 0), (12, 17, 0),
+    (4, 2, 10), (4, 3, 10), (5, 3, 8), (5, 4, 8), (6, 4, 6), (6, 5, 6), (6, 6, 5),
+    (7, 5, 4), (7, 6, 4), (7, 7, 4), (8, 6, 3), (8, 7, 3), (8, 8, 3), (9, 7, 3),
+    (9, 8, 2), (9, 9, 2), (10, 8, 2), (10, 9, 2), (10, 10, 2), (11, 9, 2), (11, 10, 2),
+    (12, 10, 1), (12, 12, 1), (12, 14, 0), (12, 17, 0),
 ]
 
 TUNING = re.compile(r"^colours\s+\d+\s+fill\s+(\d+)\s+new\s+\d+\s+joker\s+\d+\s*$")
@@ -37,16 +38,21 @@ TUNING = re.compile(r"^colours\s+\d+\s+fill\s+(\d+)\s+new\s+\d+\s+joker\s+\d+\s*
 
 def target_win_rate(level):
     """Share of games the bot should win on this level."""
-    base = 1.0 - 0.7 * (level - 1) / 99.0
-    place = (level - 1) % 10  # 0 = first of its chapter, a rest
-    saw = 0.07 - 0.13 * place / 9.0
     if level <= 10:
         return 1.0
+    # Falls from about 97 percent at level 11 to about 60 at level 100, a
+    # little higher at the start of each chapter of ten (a rest after the
+    # peak) and lower towards its end.
+    base = 0.97 - 0.37 * (level - 11) / 89.0
+    place = (level - 1) % 10  # 0 = first of its chapter, a rest
+    saw = 0.05 - 0.10 * place / 9.0
     return max(0.2, min(1.0, base + saw))
 
 
 def max_step(level):
-    return min(len(LADDER) - 1, (level - 1) // 5)
+    # One ladder step every two levels at most, so the number of colours a
+    # person meets still grows slowly even where the bot wins every game.
+    return min(len(LADDER) - 1, (level - 1) // 2)
 
 
 def percent_for(cells, balls):
@@ -90,6 +96,12 @@ def tune_level(args):
     # number allows: a new player meets few colours whatever the bot manages.
     lo, hi = min(min_step, max_step(level)), max_step(level)
     rates = {}
+    # Most levels reach the cap with room to spare, so the cap is tried first.
+    rates[hi] = win_rate(sim, parts, cells, hi, games, workdir, "l%03d" % level)
+    if rates[hi] >= target:
+        lo = hi
+    else:
+        hi -= 1
     while lo < hi:
         mid = (lo + hi + 1) // 2
         rates[mid] = win_rate(sim, parts, cells, mid, games, workdir, "l%03d" % level)
