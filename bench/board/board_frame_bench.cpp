@@ -17,8 +17,8 @@
 
 #include "app/application.h"
 #include "app/log.h"
-#include "board_screen.h"
 #include "files/paths.h"
+#include "game/board_screen.h"
 #include "files/resource_pack.h"
 #include "game/game_field_host.h"
 #include "game/level_file.h"

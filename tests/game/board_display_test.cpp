@@ -21,9 +21,9 @@
 #include "app/application.h"
 #include "app/log.h"
 #include "build_settings.h"
-#include "board_screen.h"
 #include "files/paths.h"
 #include "files/resource_pack.h"
+#include "game/board_screen.h"
 #include "game/game_field_host.h"
 #include "game/level_file.h"
 #include "sound/sound_manager.h"
@@ -184,15 +184,6 @@ protected:
     int lastWidth = 0;
     int lastHeight = 0;
 };
-
-bool boardAtRest(const CField& field) {
-    if (field.state() != CField::Play || field.effectsRunning()) return false;
-    for (const CellPos& cell : field.cells()) {
-        const CBall* ball = field.ballAt(cell);
-        if (ball && ball->state() != CBall::Idle) return false;
-    }
-    return true;
-}
 
 // Three free cells in a row whose neighbours on that row are free or absent,
 // so two balls put there and a third rolled in make exactly one line.

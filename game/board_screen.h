@@ -1,7 +1,7 @@
 // A screen that plays one board the way the game screen does: the controller
 // follows the pointer, the board, its sprites and the particles are updated,
-// and everything is drawn in the game's order. Shared by the window tests and
-// the frame benchmark.
+// and everything is drawn in the game's order. Shared by the window tests, the
+// frame benchmark and the board pictures of tools/boardshots.
 #pragma once
 
 #include <GL/gl.h>
@@ -87,3 +87,14 @@ private:
     std::unique_ptr<CField> m_field;
     std::unique_ptr<CFieldController> m_controller;
 };
+
+// In play with nothing moving: the fade-in is over, the starting balls have
+// appeared and no effect is running.
+inline bool boardAtRest(const CField& field) {
+    if (field.state() != CField::Play || field.effectsRunning()) return false;
+    for (const CellPos& cell : field.cells()) {
+        const CBall* ball = field.ballAt(cell);
+        if (ball && ball->state() != CBall::Idle) return false;
+    }
+    return true;
+}
