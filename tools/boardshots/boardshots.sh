@@ -7,6 +7,7 @@
 # Needs velmora-boardshots and the data tree in <build-dir>/game
 # (cmake --build <build-dir> --target velmora-boardshots velmora_data_pack).
 # Windows go to $DISPLAY when it is set, otherwise to a private Xvfb.
+# BOARDSHOTS_OUT=path writes the picture somewhere else.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
