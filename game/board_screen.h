@@ -6,9 +6,12 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/application.h"
+#include "app/platform_window.h"
 #include "app/screen.h"
 #include "game/effects.h"
 #include "game/field.h"
@@ -97,4 +100,22 @@ inline bool boardAtRest(const CField& field) {
         if (ball && ball->state() != CBall::Idle) return false;
     }
     return true;
+}
+
+// Steps one frame, draws it into the back buffer, reads it back (rows bottom
+// first, as OpenGL gives them) and then shows it. The pixels are RGB; `rect`
+// receives the size of the window's drawing surface.
+inline std::vector<std::uint8_t> drawAndReadBackFrame(CApplication& app, float elapsedMs, PixelRect& rect) {
+    app.processEvents();
+    app.step(elapsedMs);
+    app.window()->beginFrame();
+    app.draw();
+    glFinish();
+    rect = app.window()->surfaceRect();
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(rect.width) * static_cast<size_t>(rect.height) * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(rect.x, rect.y, rect.width, rect.height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    app.window()->swapBuffers();
+    return pixels;
 }

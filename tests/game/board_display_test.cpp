@@ -136,17 +136,8 @@ protected:
 
     // The next frame drawn into the back buffer, read and written to a file.
     std::vector<std::uint8_t> capture(const std::string& name) {
-        app->processEvents();
-        app->step(kFrameMs);
-        app->window()->beginFrame();
-        app->draw();
-        glFinish();
-        const PixelRect r = app->window()->surfaceRect();
-        std::vector<std::uint8_t> pixels(static_cast<size_t>(r.width) * static_cast<size_t>(r.height) * 3);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(r.x, r.y, r.width, r.height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-        app->window()->swapBuffers();
+        PixelRect r;
+        std::vector<std::uint8_t> pixels = drawAndReadBackFrame(*app, kFrameMs, r);
         EXPECT_TRUE(writePng(kOutputDir + "/" + name, r.width, r.height, pixels)) << name;
         lastWidth = r.width;
         lastHeight = r.height;

@@ -141,17 +141,8 @@ public:
             m_app->step(kFrameMs);
             m_app->presentFrame();
         }
-        m_app->processEvents();
-        m_app->step(kFrameMs);
-        m_app->window()->beginFrame();
-        m_app->draw();
-        glFinish();
-        const PixelRect r = m_app->window()->surfaceRect();
-        std::vector<std::uint8_t> bottomUp(static_cast<size_t>(r.width) * static_cast<size_t>(r.height) * 3);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(r.x, r.y, r.width, r.height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-        m_app->window()->swapBuffers();
+        PixelRect r;
+        const std::vector<std::uint8_t> bottomUp = drawAndReadBackFrame(*m_app, kFrameMs, r);
         out.width = r.width;
         out.height = r.height;
         out.rgb.resize(bottomUp.size());
