@@ -7,6 +7,7 @@
 #include "app/log.h"
 #include "build_settings.h"
 #include "files/file_io.h"
+#include "files/paths.h"
 #include "files/property_file.h"
 #include "files/saved_file_check.h"
 #include "sound/audio_output.h"
@@ -64,7 +65,7 @@ bool CConfig::load(CSoundManager* soundManager, int logicalWidth, int logicalHei
 
     CPropertyFile file;
     std::string why;
-    if (!file.load(kFileName, true, BuildSettings::kConfigKey, configKeyLength(), &why)) {
+    if (!file.load(Paths::writtenPath(Paths::Written::Settings, kFileName), true, BuildSettings::kConfigKey, configKeyLength(), &why)) {
         // First start, or a file that cannot be opened: every default stays.
         if (why != FileIo::kMissing) logMessage("%s: cannot be read (%s); default settings used", kFileName, why.c_str());
         return false;
@@ -114,7 +115,7 @@ bool CConfig::save(const WindowState& window, const CSoundManager* soundManager)
     // The old file is replaced only once the new one is complete, so a failed
     // write keeps the previous settings instead of losing them.
     std::string why;
-    if (file.save(kFileName, BuildSettings::kConfigKey, configKeyLength(), &why)) return true;
+    if (file.save(Paths::writtenPath(Paths::Written::Settings, kFileName), BuildSettings::kConfigKey, configKeyLength(), &why)) return true;
     logMessage("%s: could not be saved (%s); the previous file is kept", kFileName, why.c_str());
     return false;
 }

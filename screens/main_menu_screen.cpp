@@ -12,6 +12,7 @@
 #include "app/log.h"
 #include "build_settings.h"
 #include "files/file_io.h"
+#include "files/paths.h"
 #include "files/property_file.h"
 #include "files/saved_file_check.h"
 #include "game/current_game.h"
@@ -111,7 +112,7 @@ CMainMenuScreen::~CMainMenuScreen() {
     CPropertyFile scores;
     m_scoreTable.store(scores);
     std::string why;
-    if (!scores.save(CScoreTable::kFileName, BuildSettings::kScoreKey, keyLength(BuildSettings::kScoreKey), &why))
+    if (!scores.save(Paths::writtenPath(Paths::Written::Progress, CScoreTable::kFileName), BuildSettings::kScoreKey, keyLength(BuildSettings::kScoreKey), &why))
         logMessage("%s: could not be saved (%s); the previous file is kept", CScoreTable::kFileName, why.c_str());
     m_children.clear();
     m_game_btn.reset();
@@ -137,7 +138,7 @@ CMainMenuScreen::~CMainMenuScreen() {
 void CMainMenuScreen::loadScoreTable() {
     CPropertyFile scores;
     std::string why;
-    if (scores.load(CScoreTable::kFileName, true, BuildSettings::kScoreKey, keyLength(BuildSettings::kScoreKey),
+    if (scores.load(Paths::writtenPath(Paths::Written::Progress, CScoreTable::kFileName), true, BuildSettings::kScoreKey, keyLength(BuildSettings::kScoreKey),
                     &why)) {
         const std::string damage = m_scoreTable.findDamage(scores);
         if (!damage.empty())
@@ -152,7 +153,7 @@ void CMainMenuScreen::loadScoreTable() {
 void CMainMenuScreen::loadSavedGame() {
     CPropertyFile saved;
     std::string why;
-    if (!saved.load(kSavedGameFile, true, BuildSettings::kSaveKey, keyLength(BuildSettings::kSaveKey), &why)) {
+    if (!saved.load(Paths::writtenPath(Paths::Written::Progress, kSavedGameFile), true, BuildSettings::kSaveKey, keyLength(BuildSettings::kSaveKey), &why)) {
         if (why != FileIo::kMissing) logMessage("%s: cannot be read (%s); no saved game", kSavedGameFile, why.c_str());
         return;
     }
@@ -173,7 +174,7 @@ void CMainMenuScreen::saveGame() {
     saved.setString(kHeaderKey, kHeaderValue);
     if (m_keptGame) m_keptGame->saveGame(saved);
     std::string why;
-    if (!saved.save(kSavedGameFile, BuildSettings::kSaveKey, keyLength(BuildSettings::kSaveKey), &why))
+    if (!saved.save(Paths::writtenPath(Paths::Written::Progress, kSavedGameFile), BuildSettings::kSaveKey, keyLength(BuildSettings::kSaveKey), &why))
         logMessage("%s: could not be saved (%s); the previous file is kept", kSavedGameFile, why.c_str());
 }
 
