@@ -1,4 +1,4 @@
-// Velmora's entry point. No command-line arguments are read.
+// Velmora's entry point; see CommandLine for the options it reads.
 #include "app/program.h"
 
-int main() { return runProgram(); }
+int main(int argc, char** argv) { return runProgram(argc, argv); }

@@ -1,16 +1,25 @@
 #include "app/program.h"
 
 #include <GL/gl.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
 
 #include "app/application.h"
+#include "app/command_line.h"
 #include "app/config.h"
+#include "app/data_locations.h"
 #include "app/log.h"
 #include "app/platform_system.h"
 #include "app/splash_screen.h"
 #include "build_settings.h"
+#include "files/paths.h"
 #include "files/resource_pack.h"
 #include "game/effects.h"
 #include "game/game_resources.h"
@@ -75,7 +84,8 @@ bool CProgram::hasExtension(const char* extensionString, const char* name) {
 }
 
 bool CProgram::start() {
-    openLog(kLogFile);
+    openLog(Paths::writtenPath(Paths::Written::Log, kLogFile).c_str());
+    if (!Paths::rootDirectory().empty()) logMessage("Data: %s", Paths::rootDirectory().c_str());
     createPack(kPackName);
     CApplication* app = CApplication::instance(kPackName);
     app->m_frameRate = kFrameRate;
@@ -85,6 +95,7 @@ bool CProgram::start() {
     mainPack().setKey(BuildSettings::kPackKey);
     mainPack().open(kPackFile);
     config().load(soundManager(), kLogicalWidth, kLogicalHeight);
+    if (m_startFullScreen) config().m_is_full_screen_loaded = *m_startFullScreen;
 
     if (!openWindow()) return false;
 
@@ -195,8 +206,82 @@ void CProgram::shutDown() {
     closeLog();
 }
 
-int runProgram() {
+namespace {
+
+// Chooses the data folder and where written files go, and tells Paths. False
+// (after telling the player and the log) when the game cannot run.
+bool placeFiles(const CommandLine& line) {
+    // Without HOME, the home folder of the account, as the XDG rules expect.
+    const DataLocations::GetEnv getenv = [](const char* name) -> const char* {
+        const char* value = std::getenv(name);
+        if (value == nullptr && std::strcmp(name, "HOME") == 0) {
+            const passwd* account = getpwuid(getuid());
+            if (account != nullptr) value = account->pw_dir;
+        }
+        return value;
+    };
+    const DataLocations::DataChoice data =
+        DataLocations::findData({DataLocations::runningProgramFolder(), line.dataFolder, getenv});
+
+    std::string trouble;
+    if (!DataLocations::writesBesideData(data)) {
+        const DataLocations::WrittenFolders folders = DataLocations::xdgFolders(getenv);
+        const std::pair<Paths::Written, std::string> kinds[] = {{Paths::Written::Settings, folders.settings},
+                                                                {Paths::Written::Progress, folders.progress},
+                                                                {Paths::Written::Log, folders.log}};
+        for (const auto& [kind, folder] : kinds) {
+            if (folder.empty()) {
+                // Never fall back to the data folder: an installed one is not ours to write.
+                std::fprintf(stderr, "velmora: no home folder to keep settings, games and the log in\n");
+                return false;
+            }
+            std::string why;
+            if (!DataLocations::makeFolders(folder, &why) && trouble.empty()) trouble = why;
+            Paths::setWrittenFolder(kind, folder);
+        }
+    }
+    if (data.source == DataLocations::Source::NotFound) {
+        const std::string message = DataLocations::notFoundMessage(data);
+        if (!Paths::writtenFolder(Paths::Written::Log).empty()) {
+            openLog(Paths::writtenPath(Paths::Written::Log, CProgram::kLogFile).c_str());
+            logMessage("%s", message.c_str());
+        }
+        std::fprintf(stderr, "velmora: %s\n", message.c_str());
+        Platform::showMessageBox(CProgram::kWindowTitle, message);
+        return false;
+    }
+    Paths::setRootDirectory(data.dataFolder);
+    if (!trouble.empty()) {
+        // Nowhere to keep files is not worth refusing to play; the log (if
+        // it can be written) and the standard error say what will be lost.
+        std::fprintf(stderr, "velmora: %s; settings, the kept game and scores may not be saved\n",
+                     trouble.c_str());
+    }
+    return true;
+}
+
+}  // namespace
+
+int runProgram(int argc, const char* const* argv) {
+    const CommandLine line = CommandLine::parse(argc, argv);
+    const std::string name = argc > 0 && argv[0] ? std::filesystem::path(argv[0]).filename().string() : "velmora";
+    switch (line.action) {
+        case CommandLine::Action::ShowHelp:
+            std::fputs(CommandLine::usage(name).c_str(), stdout);
+            return 0;
+        case CommandLine::Action::ShowVersion:
+            std::printf("%s\n", CommandLine::versionLine().c_str());
+            return 0;
+        case CommandLine::Action::Refuse:
+            std::fprintf(stderr, "%s: %s\n%s", name.c_str(), line.problem.c_str(), CommandLine::usage(name).c_str());
+            return 2;
+        case CommandLine::Action::Run:
+            break;
+    }
+    if (!placeFiles(line)) return 1;
+
     CProgram program;
+    program.setStartMode(line.fullScreen);
     if (!program.start()) return program.exitCode();
     const int exitCode = program.run();
     program.shutDown();

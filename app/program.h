@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/platform_window.h"
 
@@ -38,6 +39,10 @@ public:
     // shared resources load (tests take its picture here).
     void setSplashShownHook(std::function<void()> hook) { m_splashShown = std::move(hook); }
 
+    // --fullscreen or --windowed: the mode to start in, in place of the kept
+    // setting. Call before start().
+    void setStartMode(std::optional<bool> fullScreen) { m_startFullScreen = fullScreen; }
+
     int exitCode() const { return m_exitCode; }
     CMainMenuScreen* mainMenu() const { return m_mainMenu.get(); }
 
@@ -53,10 +58,13 @@ private:
     void wireMusicAndMessages();
 
     std::function<void()> m_splashShown;
+    std::optional<bool> m_startFullScreen;
     std::unique_ptr<CMainMenuScreen> m_mainMenu;
     bool m_started = false;
     int m_exitCode = 0;
 };
 
-// The whole program: start, run, shut down; the process's exit code.
-int runProgram();
+// The whole program: reads the command line, finds the data and the folders
+// for written files, starts, runs and shuts down; the process's exit code
+// (2 for a command line it cannot read).
+int runProgram(int argc, const char* const* argv);

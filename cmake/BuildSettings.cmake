@@ -19,5 +19,17 @@ velmora_check_key(VELMORA_CONFIG_KEY "${VELMORA_CONFIG_KEY}" 3  "^[a-z]+$")
 velmora_check_key(VELMORA_SAVE_KEY   "${VELMORA_SAVE_KEY}"   12 "^[!-~]+$")
 velmora_check_key(VELMORA_SCORE_KEY  "${VELMORA_SCORE_KEY}"  13 "^[!-~]+$")
 
+# The installed layout is GNUInstallDirs': the program in bin/, its data in
+# share/velmora/. The program finds the data relative to itself.
+# The documentation folder is named after the package, which is lower case.
+if(NOT CMAKE_INSTALL_DOCDIR)
+  set(CMAKE_INSTALL_DOCDIR "share/doc/velmora" CACHE PATH "Documentation folder (DOCDIR)" FORCE)
+endif()
+include(GNUInstallDirs)
+set(VELMORA_APP_ID "org.velmora.Velmora")
+set(VELMORA_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/velmora")
+file(RELATIVE_PATH VELMORA_INSTALLED_DATA_FROM_PROGRAM
+     "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_DATADIR}/velmora")
+
 set(VELMORA_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in ${VELMORA_GENERATED_DIR}/build_settings.h @ONLY)
