@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Smoke test of the built binary: runs it from an empty folder on the current
-# X display, clicks through the main menu from outside the process with
-# xdotool, takes screenshots of the whole screen, closes the window and checks
-# that the program exits cleanly and writes its three files.
+# Smoke test of the built binary: runs a copy of it unpacked into a folder of
+# its own (the program beside its data, which keeps its files there too; the
+# working folder is another one) on the current X display, clicks through the
+# main menu from outside the process with xdotool, takes screenshots of the
+# whole screen, closes the window and checks that the program exits cleanly,
+# writes its three files beside its data and nothing into the working folder.
 # Usage: smoke_test.sh <velmora binary> <built data folder> <picture folder>
 set -uo pipefail
 binary="$(realpath "$1")"
@@ -17,10 +19,12 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export VELMORA_HEADLESS=1
 
 folder="$(mktemp -d /tmp/velmora-smoke.XXXXXX)"
-trap 'rm -rf "$folder"' EXIT
+work="$(mktemp -d /tmp/velmora-smoke-work.XXXXXX)"
+trap 'rm -rf "$folder" "$work"' EXIT
 mkdir -p "$folder/data" "$pictures"
 ln -s "$data/data/data.pk" "$folder/data/data.pk"
 for sub in dat mui levels music wav; do ln -s "$data/$sub" "$folder/$sub"; done
+cp "$binary" "$folder/velmora"
 
 fail() {
   echo "FAIL: $*"
@@ -28,7 +32,7 @@ fail() {
   exit 1
 }
 
-(cd "$folder" && exec timeout -s KILL 90 "$binary") &
+(cd "$work" && exec timeout -s KILL 90 "$folder/velmora") &
 pid=$!
 
 window=""
@@ -97,4 +101,5 @@ status=$?
 for file in data/saved.dat data/top7.tbl data/dx.cfg game.log; do
   [ -s "$folder/$file" ] || [ "$file" = data/saved.dat -a -e "$folder/$file" ] || fail "$file was not written"
 done
+[ -z "$(ls -A "$work")" ] || fail "files were written into the working folder: $(ls -A "$work")"
 echo "smoke test passed; pictures in $pictures"
