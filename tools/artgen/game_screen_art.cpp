@@ -6,6 +6,7 @@
 #include "art_context.h"
 #include "backdrop.h"
 #include "board_painter.h"
+#include "emblem.h"
 #include "fonts.h"
 
 namespace artgen {
@@ -91,20 +92,7 @@ void statisticsPanel(const ArtContext& ctx) {
   paintNightSky(cr, 512, 512, 17);
   paintPanel(cr, 8, 8, 496, 496, 30);
   // Emblem above the title (which the game writes at y 196 of the panel).
-  glow(cr, 256, 100, 90, rgb(0xffd35a), 0.35);
-  cairo_arc(cr, 256, 100, 56, 0, 2 * M_PI);
-  cairo_set_source_rgba(cr, 0.03, 0.08, 0.18, 1);
-  cairo_fill_preserve(cr);
-  cairo_set_source_rgba(cr, 0.95, 0.78, 0.35, 1);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
-  for (int i = 0; i < 8; ++i) {
-    const double a = i * M_PI / 4;
-    paintBall(cr, 256 + std::cos(a) * 40, 100 + std::sin(a) * 40, 9, (i * 3) % kRegularColours, 0.1);
-  }
-  star(cr, 256, 102, 24, 10, 5, 0);
-  cairo_set_source_rgba(cr, 1, 0.88, 0.45, 1);
-  cairo_fill(cr);
+  paintEmblem(cr, 256, 100, 56);
   paintDivider(cr, 70, 442, 214);
   paintDivider(cr, 70, 442, 432);
   ctx.tree.writePicture(canvas, "dat/stat.jpg");

@@ -3,12 +3,15 @@
 //       writes dat/ and mui/ below the runtime folder
 //   velmora-artgen --contact-sheet <runtime folder> <out.png>
 //       lays every generated picture and sprite sheet out on one page
+//   velmora-artgen --icons <folder> <application id>
+//       draws the desktop icons into <folder>/hicolor/...
 #include <cstdio>
 #include <exception>
 #include <string>
 
 #include "art_context.h"
 #include "contact_sheet.h"
+#include "emblem.h"
 
 namespace artgen {
 
@@ -26,9 +29,14 @@ int main(int argc, char** argv) {
       artgen::writeContactSheet(argv[2], argv[3]);
       return 0;
     }
+    if (argc == 4 && std::string(argv[1]) == "--icons") {
+      artgen::writeIcons(argv[2], argv[3]);
+      return 0;
+    }
     if (argc != 3) {
       std::fprintf(stderr, "usage: %s <assets/art folder> <runtime folder>\n"
-                           "       %s --contact-sheet <runtime folder> <out.png>\n", argv[0], argv[0]);
+                           "       %s --contact-sheet <runtime folder> <out.png>\n"
+                           "       %s --icons <folder> <application id>\n", argv[0], argv[0], argv[0]);
       return 2;
     }
     const artgen::ArtContext ctx{argv[1], artgen::DataTree(argv[2]), artgen::GameFont()};
