@@ -1,0 +1,16 @@
+# Run by CPack on the staged files before it packs them: moves the program
+# from usr/bin to usr/games, where Debian keeps games.
+file(GLOB_RECURSE staged_programs LIST_DIRECTORIES false "${CPACK_TEMPORARY_DIRECTORY}/*/bin/velmora")
+if(NOT staged_programs)
+  file(GLOB_RECURSE staged_programs LIST_DIRECTORIES false "${CPACK_TEMPORARY_DIRECTORY}/bin/velmora")
+endif()
+foreach(program ${staged_programs})
+  get_filename_component(bin_dir "${program}" DIRECTORY)
+  get_filename_component(prefix_dir "${bin_dir}" DIRECTORY)
+  file(MAKE_DIRECTORY "${prefix_dir}/games")
+  file(RENAME "${program}" "${prefix_dir}/games/velmora")
+  file(GLOB left "${bin_dir}/*")
+  if(NOT left)
+    file(REMOVE_RECURSE "${bin_dir}")
+  endif()
+endforeach()
