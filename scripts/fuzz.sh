@@ -21,7 +21,7 @@ shift || true
 jobs="${VELMORA_FUZZ_JOBS:-1}"
 build="$root/build-fuzz"
 
-SETUP_PACKAGES_ONLY=1 "$root/scripts/setup.sh"
+SETUP_FOR_TESTS=1 SETUP_PACKAGES_ONLY=1 "$root/scripts/setup.sh"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELMORA_FUZZ=ON -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=OFF -DVELMORA_BUILD_DATA=OFF >/dev/null
 cmake --build "$build" -j2 --target velmora_fuzzers

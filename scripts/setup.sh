@@ -1,22 +1,37 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Velmora needs,
-# skipping those already present, then configures and builds the project.
+# Installs the Debian packages Velmora needs, skipping those already present,
+# then configures and builds the project.
+#
 # Usage: scripts/setup.sh [build-dir] [extra cmake args...]
+#   SETUP_FOR_TESTS=1      also install what the test suite needs (the test
+#                          command sets it)
+#   SETUP_PACKAGES_ONLY=1  install packages and stop
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake pkg-config git
-  clang-14 libclang-rt-14-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+# Building the game, its data tree and its tools, and running it.
+BUILD_PACKAGES=(
+  build-essential cmake pkg-config
   libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libpng-dev libjpeg-dev zlib1g-dev libxmp-dev
   libcairo2-dev fonts-dejavu-core
+)
+# The test suite, the sanitizer and fuzz builds, the benchmarks and the
+# package checks: a private X server and window manager, input and
+# screenshots from outside, an independent module player, the desktop-file,
+# AppStream and Debian package checkers.
+TEST_PACKAGES=(
+  git clang-14 libclang-rt-14-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool imagemagick openbox x11-utils
   openmpt123
+  desktop-file-utils appstream lintian dpkg-dev file
 )
 
+packages=("${BUILD_PACKAGES[@]}")
+if [ "${SETUP_FOR_TESTS:-0}" = "1" ]; then packages+=("${TEST_PACKAGES[@]}"); fi
+
 missing=()
-for p in "${PACKAGES[@]}"; do
+for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi

@@ -12,7 +12,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-SETUP_PACKAGES_ONLY=1 "$root/scripts/setup.sh"
+SETUP_FOR_TESTS=1 SETUP_PACKAGES_ONLY=1 "$root/scripts/setup.sh"
 
 export SDL_AUDIODRIVER=dummy
 export VELMORA_HEADLESS=1          # message boxes go to the log, never to the screen
@@ -32,9 +32,11 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >/dev/null 2>&1 &
 wm_pid=$!
 
+# Warnings are errors here, and the tests and benchmarks are on even in a
+# build folder that scripts/play.sh configured without them.
 build_suite() {
   local build="$1"; shift
-  cmake -S "$root" -B "$build" "$@"
+  cmake -S "$root" -B "$build" -DVELMORA_WERROR=ON -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_BENCH=ON "$@"
   cmake --build "$build" -j2
 }
 
