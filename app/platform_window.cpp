@@ -9,6 +9,7 @@
 #include "app/input_codes.h"
 #include "app/log.h"
 #include "app/platform_events.h"
+#include "build_settings.h"
 
 namespace {
 
@@ -282,6 +283,9 @@ std::unique_ptr<CPlatformWindow> CPlatformWindow::open(const std::string& title,
     // The program asks for its own close on Alt+F4; the last window closing
     // must not end the loop behind the screens' backs.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Wayland desktops match a window to its desktop entry by this id (X11
+    // desktops by the class, "velmora", which SDL takes from the program).
+    SDL_SetHintWithPriority("SDL_VIDEO_WAYLAND_WMCLASS", BuildSettings::kApplicationId, SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logMessage("Unable to reach the window system: %s", SDL_GetError());
         return nullptr;

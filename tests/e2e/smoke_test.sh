@@ -31,18 +31,13 @@ fail() {
   [ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null
   exit 1
 }
+# shellcheck source=tests/e2e/program_window.sh
+. "$(dirname "${BASH_SOURCE[0]}")/program_window.sh"
 
 (cd "$work" && exec timeout -s KILL 90 "$folder/velmora") &
 pid=$!
 
-window=""
-for _ in $(seq 1 100); do
-  window="$(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | head -n 1)"
-  [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
-  sleep 0.2
-done
-[ -n "$window" ] || fail "no window titled Velmora"
+await_program_window
 sleep 2
 
 # Where the 800 by 600 screen lies: a plain window, or letterboxed full screen.
@@ -84,20 +79,7 @@ visit m_game_btn 05_level_choice
 shot 06_back_in_menu
 kill -0 "$pid" 2>/dev/null || fail "the program ended during the tour"
 
-# Close the window as a player would, with keys typed through the server so
-# that none of them stays held for the programs that come after.
-xdotool windowfocus "$window" 2>/dev/null
-sleep 0.3
-xdotool key alt+F4
-xdotool keyup Alt_L F4 2>/dev/null
-for _ in $(seq 1 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not close"
-wait "$pid"
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status"
+close_program_window
 for file in data/saved.dat data/top7.tbl data/dx.cfg game.log; do
   [ -s "$folder/$file" ] || [ "$file" = data/saved.dat -a -e "$folder/$file" ] || fail "$file was not written"
 done

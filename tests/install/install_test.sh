@@ -27,6 +27,8 @@ fail() {
   exit 1
 }
 trap 'rm -rf "$scratch"' EXIT
+# shellcheck source=tests/e2e/program_window.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../e2e/program_window.sh"
 mkdir -p "$pictures" "$scratch/home" "$scratch/work"
 
 cmake --install "$build" --prefix "$scratch/first-prefix" >"$scratch/install.log" 2>&1 ||
@@ -72,14 +74,7 @@ grep -q "cannot find its data" "$scratch/nodata-home/.local/state/velmora/game.l
 # The real run.
 (cd "$scratch/work" && HOME="$scratch/home" exec timeout -s KILL 90 "$program" --windowed) &
 pid=$!
-window=""
-for _ in $(seq 1 100); do
-  window="$(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | head -n 1)"
-  [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the installed program ended before its window appeared"
-  sleep 0.2
-done
-[ -n "$window" ] || fail "no window titled Velmora"
+await_program_window
 sleep 3
 eval "$(xdotool getwindowgeometry --shell "$window")"
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$pictures/installed_main_menu.png" ||
@@ -89,19 +84,7 @@ import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$pictures/inst
 colours="$(identify -format '%k' "$pictures/installed_main_menu.png")"
 [ "$colours" -ge 2000 ] || fail "the menu shows only $colours colours: drawn without its pictures?"
 
-xdotool windowfocus "$window" 2>/dev/null
-sleep 0.3
-xdotool key alt+F4
-xdotool keyup Alt_L F4 2>/dev/null
-for _ in $(seq 1 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$pid" 2>/dev/null && fail "the installed program did not close"
-wait "$pid"
-status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "exit status $status"
+close_program_window
 
 home="$scratch/home"
 for file in .config/velmora/dx.cfg .local/share/velmora/top7.tbl .local/state/velmora/game.log; do
