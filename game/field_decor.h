@@ -37,6 +37,16 @@ struct PanelText {
     float y = 0.0f;
     float size = 0.0f;
     bool centred = false;
+    Color colour{1.0f, 1.0f, 1.0f, 1.0f};
 };
+// Won and lost must not look alike: each has its own title colour.
+inline constexpr Color kWonTitleColour{1.0f, 0.82f, 0.25f, 1.0f};
+inline constexpr Color kLostTitleColour{1.0f, 0.2f, 0.2f, 1.0f};
 std::string formatTimeOnLevel(int milliseconds);
-std::vector<PanelText> statisticsPanelTexts(const CField& field);
+// What a lost level costs, said on the panel: "A life lost: N left", or that
+// the game is over. livesBeforeLoss is the game's lives while the panel shows
+// (the loss is counted once the board has cleared).
+std::string lifeLostText(int livesBeforeLoss);
+// livesBeforeLoss < 0: not known (a board shown without a game); the panel of
+// a lost level then says nothing about lives.
+std::vector<PanelText> statisticsPanelTexts(const CField& field, int livesBeforeLoss = -1);

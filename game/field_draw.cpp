@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <string>
 
 #include "game/field.h"
@@ -23,6 +24,8 @@ constexpr float kScoreCentreX = 85.0f;
 constexpr float kScoreY = 40.0f;
 constexpr float kLevelCentreX = 55.0f;
 constexpr float kLevelY = 140.0f;
+constexpr float kCellsLeftCentreX = 64.0f;
+constexpr float kCellsLeftY = 576.0f;
 
 void white(float alpha = 1.0f) { glColor4f(1.0f, 1.0f, 1.0f, alpha); }
 
@@ -155,6 +158,51 @@ void drawCounters(const CField& field, const CGameResources& art) {
     art.drawText(countdown.text.c_str(), kCountdownSize, kCountdownX, kCountdownY, 0.0f, c.r, c.g, c.b, c.a);
     drawCentredText(art, std::to_string(field.score()), kCounterSize, kScoreCentreX, kScoreY, 1, 1, 1, 1);
     drawCentredText(art, std::to_string(field.levelNumber()), kCounterSize, kLevelCentreX, kLevelY, 1, 1, 1, 1);
+    // Cleaning every cell is the goal of every level: show how far off it is.
+    drawCentredText(art, std::to_string(field.cellsLeftToClean()), kCounterSize, kCellsLeftCentreX, kCellsLeftY, 1,
+                    1, 1, 1);
+}
+
+// The panel's picture carries a gold star emblem, right for a won level. A lost
+// level covers the star with a red cross in a red ring, so the two outcomes
+// differ at a glance and not only by their words.
+constexpr float kEmblemX = 400.0f;
+constexpr float kEmblemY = 145.0f;
+constexpr float kEmblemInnerRadius = 31.0f;
+constexpr float kEmblemRingRadius = 56.0f;
+constexpr float kEmblemCrossHalf = 17.0f;
+
+void drawOutcomeEmblem(bool won, float alpha) {
+    if (won) return;
+    constexpr int kSegments = 48;
+    constexpr float kTurn = 6.2831853f;
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0.03f, 0.08f, 0.18f, alpha);
+    glBegin(GL_TRIANGLE_FAN);
+    glVertex2f(kEmblemX, kEmblemY);
+    for (int i = 0; i <= kSegments; ++i) {
+        const float t = kTurn * static_cast<float>(i) / kSegments;
+        glVertex2f(kEmblemX + kEmblemInnerRadius * std::cos(t), kEmblemY + kEmblemInnerRadius * std::sin(t));
+    }
+    glEnd();
+    glColor4f(0.95f, 0.2f, 0.15f, alpha);
+    glLineWidth(4.0f);
+    glBegin(GL_LINE_LOOP);
+    for (int i = 0; i < kSegments; ++i) {
+        const float t = kTurn * static_cast<float>(i) / kSegments;
+        glVertex2f(kEmblemX + kEmblemRingRadius * std::cos(t), kEmblemY + kEmblemRingRadius * std::sin(t));
+    }
+    glEnd();
+    glLineWidth(7.0f);
+    glBegin(GL_LINES);
+    glVertex2f(kEmblemX - kEmblemCrossHalf, kEmblemY - kEmblemCrossHalf);
+    glVertex2f(kEmblemX + kEmblemCrossHalf, kEmblemY + kEmblemCrossHalf);
+    glVertex2f(kEmblemX + kEmblemCrossHalf, kEmblemY - kEmblemCrossHalf);
+    glVertex2f(kEmblemX - kEmblemCrossHalf, kEmblemY + kEmblemCrossHalf);
+    glEnd();
+    glLineWidth(1.0f);
+    glEnable(GL_TEXTURE_2D);
+    white(alpha);
 }
 
 }  // namespace
@@ -191,7 +239,7 @@ void drawField(CField& field) {
     white();
 }
 
-void drawFieldStatistics(const CField& field) {
+void drawFieldStatistics(const CField& field, int livesBeforeLoss) {
     const CGameResources* art = gameResources();
     if (!art || field.state() != CField::Over) return;
     const float a = field.panelAlpha();
@@ -199,17 +247,14 @@ void drawFieldStatistics(const CField& field) {
     blendNormally();
     white(a);
     texturedQuad(art->statisticsPanel(), 144.0f, 44.0f, 656.0f, 556.0f, 0.0f, 1.0f, 1.0f, 0.0f);
-    bool title = true;
-    for (const PanelText& text : statisticsPanelTexts(field)) {
-        // The title is red, every other line white.
-        const float g = title ? 0.2f : 1.0f;
-        const float r = 1.0f;
+    drawOutcomeEmblem(field.levelCompleted(), a);
+    for (const PanelText& text : statisticsPanelTexts(field, livesBeforeLoss)) {
+        const Color& c = text.colour;
         if (text.centred) {
-            drawCentredText(*art, text.text, text.size, text.x, text.y, r, g, g, a);
+            drawCentredText(*art, text.text, text.size, text.x, text.y, c.r, c.g, c.b, c.a * a);
         } else {
-            art->drawText(text.text.c_str(), text.size, text.x, text.y, 0.0f, r, g, g, a);
+            art->drawText(text.text.c_str(), text.size, text.x, text.y, 0.0f, c.r, c.g, c.b, c.a * a);
         }
-        title = false;
     }
     white();
 }
