@@ -17,8 +17,8 @@ CFieldController::~CFieldController() = default;
 
 namespace {
 
-constexpr float kNoWayHalfSizePx = 9.0f;
-constexpr float kNoWayLineWidthPx = 4.0f;
+constexpr float kNoWayHalfSizePx = 14.0f;
+constexpr float kNoWayLineWidthPx = 8.0f;
 
 }  // namespace
 
@@ -86,7 +86,7 @@ void CFieldController::drawNoWayCross() const {
     glVertex2f(cx + kNoWayHalfSizePx + 1.0f, cy - kNoWayHalfSizePx - 1.0f);
     glVertex2f(cx - kNoWayHalfSizePx - 1.0f, cy + kNoWayHalfSizePx + 1.0f);
     glEnd();
-    glLineWidth(kNoWayLineWidthPx - 1.5f);
+    glLineWidth(kNoWayLineWidthPx - 3.0f);
     glBegin(GL_LINES);
     glColor4f(1.0f, 0.15f, 0.1f, 1.0f);
     glVertex2f(cx - kNoWayHalfSizePx, cy - kNoWayHalfSizePx);
