@@ -116,6 +116,19 @@ void spawnPickedBallSparkles(const CField& field, FieldHost& host) {
     }
 }
 
+int previewCellGroup(int cellState) {
+    switch (cellState) {
+    case CCellBack::Clean:
+        return 1;
+    case CCellBack::Worn:
+        return 2;
+    case CCellBack::Locked:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
 bool idleBlinkShows(int idleTimeMs) {
     const int t = idleTimeMs % kIdleBlinkPeriodMs;
     return t >= kIdleBlinkStartMs && (t - kIdleBlinkStartMs) % kIdleBlinkFlashMs <= kIdleBlinkOnMs;

@@ -20,6 +20,10 @@ void spawnPathTrail(const CField& field, FieldHost& host);
 // One frame of the ring of sparks around a picked ball that is not moving.
 void spawnPickedBallSparkles(const CField& field, FieldHost& host);
 
+// The group of the level choice's small cell picture for a cell state: the
+// preview tells dirty, worn, clean and locked apart as the board does.
+int previewCellGroup(int cellState);
+
 // Whether the cells that still need cleaning flash red at this idle time.
 bool idleBlinkShows(int idleTimeMs);
 

@@ -149,6 +149,14 @@ TEST(StreakCountdown, CountsDownToARedExclamationMark) {
     }
 }
 
+TEST(LevelChoicePreview, EveryCellStateHasItsOwnPicture) {
+    const struct {
+        int state;
+        int group;
+    } cases[] = {{CCellBack::Dirty, 0}, {CCellBack::Clean, 1}, {CCellBack::Worn, 2}, {CCellBack::Locked, 3}};
+    for (const auto& c : cases) EXPECT_EQ(previewCellGroup(c.state), c.group) << c.state;
+}
+
 TEST(StatisticsPanel, TimeShowsMinutesAndSecondsWithTwoDigits) {
     const struct {
         int ms;
