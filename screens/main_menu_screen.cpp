@@ -374,9 +374,11 @@ void CMainMenuScreen::draw() {
     glDisable(GL_DEPTH_TEST);
     glPushMatrix();
     drawMenuBackground(m_resources->texture("m_main_window_back"));
+    // Decoration under the buttons, never over their labels.
+    m_dragons.draw();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     showKeptGameOnGameButton();
     CScreen::draw();
-    m_dragons.draw();
     glPopMatrix();
     advanceMusic();
     drawCursor();
