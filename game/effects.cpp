@@ -50,6 +50,34 @@ void CEffects::spawnParticle(float size, float x, float y, float z, float w, flo
     m_particles.push_back(std::move(particle));
 }
 
+float CEffects::textWidth(const CFloatingText& text) const {
+    if (m_font) return m_font->textWidth(text.text.c_str(), text.size);
+    return kFallbackCharWidthOfSize * text.size * static_cast<float>(text.text.size());
+}
+
+// Lines that explode together put their points on neighbouring cells, and a
+// ball in two lines scores twice on one cell: numbers drawn over each other
+// read as one long number. A new text that would overlap one still showing
+// goes up above it, as often as needed.
+void CEffects::moveClearOfOtherTexts(CFloatingText& text) const {
+    const float width = textWidth(text);
+    for (size_t tries = 0; tries <= m_texts.size(); ++tries) {
+        const CFloatingText* blocking = nullptr;
+        for (const auto& other : m_texts) {
+            const float dx = std::fabs(other->position.x - text.position.x);
+            const float dy = std::fabs(other->position.y - text.position.y);
+            // Numbers closer than half a character read as one.
+            const float clear = kClearGapOfSize * text.size;
+            if (dx < (width + textWidth(*other)) / 2.0f + clear && dy < (text.size + other->size) / 2.0f) {
+                blocking = other.get();
+                break;
+            }
+        }
+        if (!blocking) return;
+        text.position.y = blocking->position.y - (blocking->size + text.size) / 2.0f;
+    }
+}
+
 void CEffects::spawnText(const std::string& text, float x, float y, float z, float w, float size, float vx,
                          float vy, float vz, float vw, float r, float g, float b, float a) {
     auto floating = std::make_unique<CFloatingText>();
@@ -60,6 +88,7 @@ void CEffects::spawnText(const std::string& text, float x, float y, float z, flo
     floating->position = Vec4{x, y + size * 0.5f, z, w};
     floating->velocity = Vec4{vx, vy, vz, vw};
     floating->size = size;
+    moveClearOfOtherTexts(*floating);
     m_texts.push_back(std::move(floating));
 }
 

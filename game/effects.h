@@ -40,6 +40,10 @@ public:
 class CEffects {
 public:
     static constexpr float kMsPerStep = 30.0f;
+    // Without a font (headless) a character is taken as this share of the size.
+    static constexpr float kFallbackCharWidthOfSize = 0.6f;
+    // The least gap, as a share of the size, that keeps two numbers apart.
+    static constexpr float kClearGapOfSize = 0.5f;
 
     // The particle sprite and the font may be missing (headless tests): the
     // particles then carry an empty sprite and nothing is drawn.
@@ -58,6 +62,8 @@ public:
 private:
     void updateParticles(float elapsedMs);
     void updateTexts(float elapsedMs);
+    float textWidth(const CFloatingText& text) const;
+    void moveClearOfOtherTexts(CFloatingText& text) const;
     void drawParticles() const;
 
     const CSheetSprite* m_particlePrototype;

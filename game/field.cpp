@@ -204,6 +204,12 @@ bool CField::anyBallMoving() const {
     return false;
 }
 
+int CField::cellsLeftToClean() const {
+    return static_cast<int>(std::count_if(m_cells.begin(), m_cells.end(), [this](const CellPos& cell) {
+        return cellBackAt(cell.row, cell.col)->needsCleaning();
+    }));
+}
+
 std::vector<CBall*> CField::previews() const {
     std::vector<CBall*> result;
     if (m_state == Spawning) {

@@ -131,6 +131,8 @@ public:
     // The ball picked up by the player, if any.
     CBall* selectedBall(CellPos* where = nullptr) const;
     bool anyBallMoving() const;
+    // Cells not yet clean (dirty, worn or locked): the level is won at 0.
+    int cellsLeftToClean() const;
     // The next balls: previews in play, or the balls just put on the board while
     // they grow in (state Spawning).
     std::vector<CBall*> previews() const;

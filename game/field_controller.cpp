@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <vector>
+
 #include "game/ball.h"
 #include "game/field.h"
 #include "game/field_host.h"
@@ -13,13 +15,36 @@ CFieldController::CFieldController(CField& field, const CGameResources* resource
 
 CFieldController::~CFieldController() = default;
 
+namespace {
+
+constexpr float kNoWayHalfSizePx = 14.0f;
+constexpr float kNoWayLineWidthPx = 8.0f;
+
+}  // namespace
+
+CFieldController::Target CFieldController::targetAt(int row, int col) const {
+    if (!m_held || !m_field.cellExists(row, col)) return Target::None;
+    CellPos from;
+    if (!m_field.selectedBall(&from)) return Target::None;
+    if (from.row == row && from.col == col) return Target::Reachable;
+    if (m_field.ballAt(row, col)) return Target::Taken;
+    std::vector<CellPos> path;
+    return m_field.findPath(from.row, from.col, row, col, path) ? Target::Reachable : Target::NoWay;
+}
+
 // The held ball snaps to the centre of the cell under the pointer.
 void CFieldController::update(float elapsedMs) {
     int x = 0;
     int y = 0;
     m_field.host().pointerPosition(x, y);
-    if (!m_held) return;
-    m_held->m_position = m_field.cellCentre(m_field.rowOf(y), m_field.columnOf(x, y));
+    if (!m_held) {
+        m_pointed = Target::None;
+        return;
+    }
+    const int row = m_field.rowOf(y);
+    const int col = m_field.columnOf(x, y);
+    m_held->m_position = m_field.cellCentre(row, col);
+    m_pointed = targetAt(row, col);
     m_held->update(elapsedMs);
 }
 
@@ -28,14 +53,49 @@ void CFieldController::draw() {
     m_field.refreshPathPreview();
     const int x = static_cast<int>(m_held->m_position.x);
     const int y = static_cast<int>(m_held->m_position.y);
-    // Over a hole or outside the board the held ball is not drawn.
-    if (!m_field.cellExists(m_field.rowOf(y), m_field.columnOf(x, y))) return;
+    // The board may have changed since the update (a ball rolled in).
+    m_pointed = targetAt(m_field.rowOf(y), m_field.columnOf(x, y));
+    if (m_pointed == Target::NoWay) {
+        drawNoWayCross();
+        return;
+    }
+    // Only where the ball could go is its copy shown: over a hole, outside the
+    // board or on another ball there is nothing to promise.
+    if (m_pointed != Target::Reachable) return;
     glDisable(GL_DEPTH_TEST);
     glColor4f(1.0f, 1.0f, 1.0f, kHeldAlpha);
     glPushMatrix();
     glTranslatef(m_held->m_position.x, m_held->m_position.y, m_held->m_position.z);
     m_held->draw();
     glPopMatrix();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void CFieldController::drawNoWayCross() const {
+    const float cx = m_held->m_position.x;
+    const float cy = m_held->m_position.y;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glLineWidth(kNoWayLineWidthPx);
+    glBegin(GL_LINES);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.6f);  // a dark rim keeps the cross visible on red balls
+    glVertex2f(cx - kNoWayHalfSizePx - 1.0f, cy - kNoWayHalfSizePx - 1.0f);
+    glVertex2f(cx + kNoWayHalfSizePx + 1.0f, cy + kNoWayHalfSizePx + 1.0f);
+    glVertex2f(cx + kNoWayHalfSizePx + 1.0f, cy - kNoWayHalfSizePx - 1.0f);
+    glVertex2f(cx - kNoWayHalfSizePx - 1.0f, cy + kNoWayHalfSizePx + 1.0f);
+    glEnd();
+    glLineWidth(kNoWayLineWidthPx - 3.0f);
+    glBegin(GL_LINES);
+    glColor4f(1.0f, 0.15f, 0.1f, 1.0f);
+    glVertex2f(cx - kNoWayHalfSizePx, cy - kNoWayHalfSizePx);
+    glVertex2f(cx + kNoWayHalfSizePx, cy + kNoWayHalfSizePx);
+    glVertex2f(cx + kNoWayHalfSizePx, cy - kNoWayHalfSizePx);
+    glVertex2f(cx - kNoWayHalfSizePx, cy + kNoWayHalfSizePx);
+    glEnd();
+    glLineWidth(1.0f);
+    glEnable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
@@ -85,6 +145,12 @@ void CFieldController::hold(int color) {
 }
 
 void CFieldController::sendHeldBallTo(int row, int col) {
+    // A free cell no path reaches: the move could only fail silently, so say
+    // "no way" and let the player try another cell with the ball still picked.
+    if (targetAt(row, col) == Target::NoWay) {
+        m_field.host().playSound(CGameResources::kSoundBonk);
+        return;
+    }
     const bool sent = m_field.moveSelectedTo(row, col);
     m_field.host().playSound(sent ? CGameResources::kSoundSelect : CGameResources::kSoundUnselect);
     drop();
@@ -92,5 +158,6 @@ void CFieldController::sendHeldBallTo(int row, int col) {
 
 void CFieldController::drop() {
     m_held.reset();
+    m_pointed = Target::None;
     m_field.clearSelection();
 }

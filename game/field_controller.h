@@ -2,7 +2,9 @@
 // a half-transparent copy follows the pointer from cell to cell while the board
 // shows the path; the ball goes where the button is released, or, when it is
 // released over the ball itself, where the next click lands. A right click
-// puts it back. Sounds go through the board's host.
+// puts it back. The copy is shown only over cells the ball can reach; over a
+// free cell no path reaches the player sees a red cross instead, and sending
+// the ball there bonks and keeps it picked. Sounds go through the board's host.
 #pragma once
 
 #include <memory>
@@ -15,6 +17,14 @@ class CGameResources;
 class CFieldController {
 public:
     static constexpr float kHeldAlpha = 0.5f;
+
+    // What the held ball would do on the cell under the pointer.
+    enum class Target {
+        None,       // no ball held, or the pointer is off the board's cells
+        Reachable,  // a free cell a path reaches, or the picked ball's own cell
+        NoWay,      // a free cell walled in from the picked ball
+        Taken,      // a cell holding another ball
+    };
 
     // Resources may be null (headless): the held ball then has no picture.
     CFieldController(CField& field, const CGameResources* resources);
@@ -29,14 +39,21 @@ public:
     virtual void onRButtonDown(int x, int y);
 
     bool isHolding() const { return m_held != nullptr; }
+    // The target under the pointer as of the last update.
+    Target pointedTarget() const { return m_pointed; }
+    bool ghostShown() const { return m_pointed == Target::Reachable; }
+    bool noWayShown() const { return m_pointed == Target::NoWay; }
+    Target targetAt(int row, int col) const;
     const CSheetSprite* heldSprite() const { return m_held.get(); }
 
 private:
     void hold(int color);
     void sendHeldBallTo(int row, int col);
     void drop();
+    void drawNoWayCross() const;
 
     CField& m_field;
     const CGameResources* m_resources;
     std::unique_ptr<CSheetSprite> m_held;
+    Target m_pointed = Target::None;
 };

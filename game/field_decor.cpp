@@ -116,6 +116,19 @@ void spawnPickedBallSparkles(const CField& field, FieldHost& host) {
     }
 }
 
+int previewCellGroup(int cellState) {
+    switch (cellState) {
+    case CCellBack::Clean:
+        return 1;
+    case CCellBack::Worn:
+        return 2;
+    case CCellBack::Locked:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
 bool idleBlinkShows(int idleTimeMs) {
     const int t = idleTimeMs % kIdleBlinkPeriodMs;
     return t >= kIdleBlinkStartMs && (t - kIdleBlinkStartMs) % kIdleBlinkFlashMs <= kIdleBlinkOnMs;
@@ -135,23 +148,40 @@ std::string formatTimeOnLevel(int milliseconds) {
     const int minutes = m - 60 * hours;
     const int seconds = s - 60 * m;
     char text[64];
-    std::snprintf(text, sizeof text, "%d:%d:%d", hours, minutes, seconds);
+    // Minutes and seconds always take two digits: a clock that reads 0:8:3
+    // looks broken to a player.
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", hours, minutes, seconds);
     return text;
 }
 
-std::vector<PanelText> statisticsPanelTexts(const CField& field) {
+std::string lifeLostText(int livesBeforeLoss) {
+    const int left = livesBeforeLoss - 1;
+    if (left < 0) return "No life left: the game is over";
+    return "A life lost: " + std::to_string(left) + " left";
+}
+
+std::vector<PanelText> statisticsPanelTexts(const CField& field, int livesBeforeLoss) {
     const auto line = [](const char* format, int value) {
         char text[96];
         std::snprintf(text, sizeof text, format, value);
         return std::string(text);
     };
+    const bool won = field.levelCompleted();
     std::vector<PanelText> texts;
-    texts.push_back({field.levelCompleted() ? "Level completed!" : "Level not completed!", 400, 240, 36, true});
+    texts.push_back({won ? "Level completed!" : "Level not completed!", 400, 240, 36, true,
+                     won ? kWonTitleColour : kLostTitleColour});
     texts.push_back({line("Score on level : %d", field.statScoreOnLevel()), 231, 290, 28, false});
     texts.push_back({line("Balls exploded : %d", field.statBallsExploded()), 236, 330, 28, false});
     texts.push_back({"Time on level : " + formatTimeOnLevel(field.statTimeOnLevel()), 233, 370, 28, false});
     texts.push_back({line("Time bonus : %d", field.statTimeBonus()), 271, 410, 28, false});
     texts.push_back({line("Chain bonus : %d", field.statChainBonus()), 262, 450, 28, false});
-    texts.push_back({"click to continue ...", 400, 510, 24, true});
+    // The cost of a lost level takes the click line's place below the divider,
+    // and the click line moves down to the panel's foot.
+    if (!won && livesBeforeLoss >= 0) {
+        texts.push_back({lifeLostText(livesBeforeLoss), 400, 506, 26, true, Color{1.0f, 0.55f, 0.45f, 1.0f}});
+        texts.push_back({"click to continue...", 400, 534, 20, true});
+    } else {
+        texts.push_back({"click to continue...", 400, 510, 24, true});
+    }
     return texts;
 }

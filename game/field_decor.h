@@ -20,6 +20,10 @@ void spawnPathTrail(const CField& field, FieldHost& host);
 // One frame of the ring of sparks around a picked ball that is not moving.
 void spawnPickedBallSparkles(const CField& field, FieldHost& host);
 
+// The group of the level choice's small cell picture for a cell state: the
+// preview tells dirty, worn, clean and locked apart as the board does.
+int previewCellGroup(int cellState);
+
 // Whether the cells that still need cleaning flash red at this idle time.
 bool idleBlinkShows(int idleTimeMs);
 
@@ -37,6 +41,16 @@ struct PanelText {
     float y = 0.0f;
     float size = 0.0f;
     bool centred = false;
+    Color colour{1.0f, 1.0f, 1.0f, 1.0f};
 };
+// Won and lost must not look alike: each has its own title colour.
+inline constexpr Color kWonTitleColour{1.0f, 0.82f, 0.25f, 1.0f};
+inline constexpr Color kLostTitleColour{1.0f, 0.2f, 0.2f, 1.0f};
 std::string formatTimeOnLevel(int milliseconds);
-std::vector<PanelText> statisticsPanelTexts(const CField& field);
+// What a lost level costs, said on the panel: "A life lost: N left", or that
+// the game is over. livesBeforeLoss is the game's lives while the panel shows
+// (the loss is counted once the board has cleared).
+std::string lifeLostText(int livesBeforeLoss);
+// livesBeforeLoss < 0: not known (a board shown without a game); the panel of
+// a lost level then says nothing about lives.
+std::vector<PanelText> statisticsPanelTexts(const CField& field, int livesBeforeLoss = -1);

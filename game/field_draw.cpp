@@ -2,7 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/field.h"
 #include "game/field_decor.h"
@@ -23,6 +25,8 @@ constexpr float kScoreCentreX = 85.0f;
 constexpr float kScoreY = 40.0f;
 constexpr float kLevelCentreX = 55.0f;
 constexpr float kLevelY = 140.0f;
+constexpr float kCellsLeftCentreX = 64.0f;
+constexpr float kCellsLeftY = 576.0f;
 
 void white(float alpha = 1.0f) { glColor4f(1.0f, 1.0f, 1.0f, alpha); }
 
@@ -155,6 +159,115 @@ void drawCounters(const CField& field, const CGameResources& art) {
     art.drawText(countdown.text.c_str(), kCountdownSize, kCountdownX, kCountdownY, 0.0f, c.r, c.g, c.b, c.a);
     drawCentredText(art, std::to_string(field.score()), kCounterSize, kScoreCentreX, kScoreY, 1, 1, 1, 1);
     drawCentredText(art, std::to_string(field.levelNumber()), kCounterSize, kLevelCentreX, kLevelY, 1, 1, 1, 1);
+    // Cleaning every cell is the goal of every level: show how far off it is.
+    drawCentredText(art, std::to_string(field.cellsLeftToClean()), kCounterSize, kCellsLeftCentreX, kCellsLeftY, 1,
+                    1, 1, 1);
+}
+
+// The statistics picture is a JPEG: square corners of night sky stand round
+// its rounded gold frame. Drawn as the frame's own rounded shape (the corners
+// cut off) over a soft shadow, it no longer shows a hard rectangle over the
+// score plaque.
+constexpr float kPanelLeft = 144.0f;
+constexpr float kPanelTop = 44.0f;
+constexpr float kPanelSizePx = 512.0f;
+constexpr float kFrameInsetPx = 7.0f;
+constexpr float kFrameRadiusPx = 31.0f;
+constexpr int kCornerSteps = 8;
+constexpr int kShadowLayers = 6;
+constexpr float kShadowLayerAlpha = 0.06f;
+
+// The outline of a rounded rectangle, clockwise from the top-left arc.
+std::vector<Vec4> roundedOutline(float left, float top, float right, float bottom, float radius) {
+    const float cx[4] = {left + radius, right - radius, right - radius, left + radius};
+    const float cy[4] = {top + radius, top + radius, bottom - radius, bottom - radius};
+    const float start[4] = {180.0f, 270.0f, 0.0f, 90.0f};
+    std::vector<Vec4> points;
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int step = 0; step <= kCornerSteps; ++step) {
+            const float degrees = start[corner] + 90.0f * static_cast<float>(step) / kCornerSteps;
+            const float t = degrees * 3.14159265f / 180.0f;
+            points.push_back(Vec4{cx[corner] + radius * std::cos(t), cy[corner] + radius * std::sin(t), 0.0f, 0.0f});
+        }
+    }
+    return points;
+}
+
+void drawPanelShadow(float alpha) {
+    glDisable(GL_TEXTURE_2D);
+    const float left = kPanelLeft + kFrameInsetPx;
+    const float top = kPanelTop + kFrameInsetPx;
+    const float right = kPanelLeft + kPanelSizePx - kFrameInsetPx;
+    const float bottom = kPanelTop + kPanelSizePx - kFrameInsetPx;
+    for (int i = kShadowLayers; i >= 1; --i) {
+        const float grow = 2.0f * static_cast<float>(i);
+        glColor4f(0.0f, 0.0f, 0.02f, kShadowLayerAlpha * alpha);
+        glBegin(GL_POLYGON);
+        for (const Vec4& p : roundedOutline(left - grow, top - grow + 4.0f, right + grow, bottom + grow + 4.0f,
+                                            kFrameRadiusPx + grow)) {
+            glVertex2f(p.x, p.y);
+        }
+        glEnd();
+    }
+    glEnable(GL_TEXTURE_2D);
+}
+
+void roundedPanel(CTexture* texture, float alpha) {
+    if (!texture || texture->width() == 0) return;
+    glEnable(GL_TEXTURE_2D);
+    texture->bind();
+    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+    const float inset = kFrameInsetPx - 2.0f;  // keep the whole gold rim
+    glBegin(GL_POLYGON);
+    for (const Vec4& p : roundedOutline(kPanelLeft + inset, kPanelTop + inset, kPanelLeft + kPanelSizePx - inset,
+                                        kPanelTop + kPanelSizePx - inset, kFrameRadiusPx + 2.0f)) {
+        // (0, 1) at the top-left corner of the picture, (1, 0) at the bottom-right.
+        glTexCoord2f((p.x - kPanelLeft) / kPanelSizePx, 1.0f - (p.y - kPanelTop) / kPanelSizePx);
+        glVertex3f(p.x, p.y, 0.0f);
+    }
+    glEnd();
+}
+
+// The panel's picture carries a gold star emblem, right for a won level. A lost
+// level covers the star with a red cross in a red ring, so the two outcomes
+// differ at a glance and not only by their words.
+constexpr float kEmblemX = 400.0f;
+constexpr float kEmblemY = 145.0f;
+constexpr float kEmblemInnerRadius = 31.0f;
+constexpr float kEmblemRingRadius = 56.0f;
+constexpr float kEmblemCrossHalf = 17.0f;
+
+void drawOutcomeEmblem(bool won, float alpha) {
+    if (won) return;
+    constexpr int kSegments = 48;
+    constexpr float kTurn = 6.2831853f;
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0.03f, 0.08f, 0.18f, alpha);
+    glBegin(GL_TRIANGLE_FAN);
+    glVertex2f(kEmblemX, kEmblemY);
+    for (int i = 0; i <= kSegments; ++i) {
+        const float t = kTurn * static_cast<float>(i) / kSegments;
+        glVertex2f(kEmblemX + kEmblemInnerRadius * std::cos(t), kEmblemY + kEmblemInnerRadius * std::sin(t));
+    }
+    glEnd();
+    glColor4f(0.95f, 0.2f, 0.15f, alpha);
+    glLineWidth(4.0f);
+    glBegin(GL_LINE_LOOP);
+    for (int i = 0; i < kSegments; ++i) {
+        const float t = kTurn * static_cast<float>(i) / kSegments;
+        glVertex2f(kEmblemX + kEmblemRingRadius * std::cos(t), kEmblemY + kEmblemRingRadius * std::sin(t));
+    }
+    glEnd();
+    glLineWidth(7.0f);
+    glBegin(GL_LINES);
+    glVertex2f(kEmblemX - kEmblemCrossHalf, kEmblemY - kEmblemCrossHalf);
+    glVertex2f(kEmblemX + kEmblemCrossHalf, kEmblemY + kEmblemCrossHalf);
+    glVertex2f(kEmblemX + kEmblemCrossHalf, kEmblemY - kEmblemCrossHalf);
+    glVertex2f(kEmblemX - kEmblemCrossHalf, kEmblemY + kEmblemCrossHalf);
+    glEnd();
+    glLineWidth(1.0f);
+    glEnable(GL_TEXTURE_2D);
+    white(alpha);
 }
 
 }  // namespace
@@ -191,25 +304,24 @@ void drawField(CField& field) {
     white();
 }
 
-void drawFieldStatistics(const CField& field) {
+void drawFieldStatistics(const CField& field, int livesBeforeLoss) {
     const CGameResources* art = gameResources();
     if (!art || field.state() != CField::Over) return;
     const float a = field.panelAlpha();
     glDisable(GL_DEPTH_TEST);
     blendNormally();
     white(a);
-    texturedQuad(art->statisticsPanel(), 144.0f, 44.0f, 656.0f, 556.0f, 0.0f, 1.0f, 1.0f, 0.0f);
-    bool title = true;
-    for (const PanelText& text : statisticsPanelTexts(field)) {
-        // The title is red, every other line white.
-        const float g = title ? 0.2f : 1.0f;
-        const float r = 1.0f;
+    drawPanelShadow(a);
+    white(a);
+    roundedPanel(art->statisticsPanel(), a);
+    drawOutcomeEmblem(field.levelCompleted(), a);
+    for (const PanelText& text : statisticsPanelTexts(field, livesBeforeLoss)) {
+        const Color& c = text.colour;
         if (text.centred) {
-            drawCentredText(*art, text.text, text.size, text.x, text.y, r, g, g, a);
+            drawCentredText(*art, text.text, text.size, text.x, text.y, c.r, c.g, c.b, c.a * a);
         } else {
-            art->drawText(text.text.c_str(), text.size, text.x, text.y, 0.0f, r, g, g, a);
+            art->drawText(text.text.c_str(), text.size, text.x, text.y, 0.0f, c.r, c.g, c.b, c.a * a);
         }
-        title = false;
     }
     white();
 }
@@ -228,7 +340,7 @@ void drawPreviewMap(const CField& field) {
     glDisable(GL_DEPTH_TEST);
     for (const CellPos& cell : field.cells()) {
         const CCellBack* back = field.cellBackAt(cell.row, cell.col);
-        cells->setGroup(back->state() == CCellBack::Clean ? 1 : 0);
+        cells->setGroup(previewCellGroup(back->state()));
         drawSpriteAt(*cells, back->position());
     }
 }

@@ -10,6 +10,8 @@ class CField;
 void drawFieldBackground(const CField& field);
 void drawField(CField& field);
 // Only while the board is Over; fades with the board's panel alpha.
-void drawFieldStatistics(const CField& field);
+// livesBeforeLoss: the game's lives while the panel shows, for the line that
+// says what a lost level cost; below 0 when no game stands behind the board.
+void drawFieldStatistics(const CField& field, int livesBeforeLoss = -1);
 // The caller sets up any scaling around the call; balls are not shown.
 void drawPreviewMap(const CField& field);

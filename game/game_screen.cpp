@@ -196,7 +196,7 @@ void CGameScreen::draw() {
     drawLives();
     for (const auto& hint : m_hints) hint->draw();
     if (CEffects* particles = effects()) particles->draw();
-    if (board) drawFieldStatistics(*board);
+    if (board) drawFieldStatistics(*board, m_game.lives());
     CScreen::draw();
     music().poll();
     drawCursor();

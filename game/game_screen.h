@@ -21,6 +21,8 @@ class CScoreTable;
 
 class CGameScreen : public CKeptGame {
 public:
+    // The board's mouse controller; null while no board is shown.
+    const CFieldController* controller() const { return m_controller.get(); }
     static constexpr const char* kButtonFile = "dat/bonuses_buttons.txt";
     static constexpr const char* kButtonName = "m_main_menu_btn";
     static constexpr int kScoreTableIndex = 0;

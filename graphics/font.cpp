@@ -106,6 +106,7 @@ void CFont::layoutText(const char* text, float size, float x, float y, bool fixe
                        const GlyphVisitor& visit) const {
     if (!text) return;
     const float space = spaceWidth(size);
+    const float cell = cellWidth(size);
     const float gapWidth = gap(size);
     const float lineStart = x;
     for (size_t i = 0; text[i] != '\0'; ++i) {
@@ -114,7 +115,7 @@ void CFont::layoutText(const char* text, float size, float x, float y, bool fixe
             x += space;
         } else if (c == '\t') {
             // Tab stops count characters of the string, not columns.
-            x += space * static_cast<float>(kTabStopChars - static_cast<int>(i % kTabStopChars));
+            x += cell * static_cast<float>(kTabStopChars - static_cast<int>(i % kTabStopChars));
         } else if (c == '\n') {
             y += size;
             x = lineStart + gapWidth;
@@ -122,7 +123,7 @@ void CFont::layoutText(const char* text, float size, float x, float y, bool fixe
             const Glyph* glyphRect = glyph(c);
             const float w = glyphWidth(c, size);
             if (glyphRect && glyphRect->present) visit(*glyphRect, x, y, w);
-            x += (fixedAdvance ? space : w) + gapWidth;
+            x += (fixedAdvance ? cell : w) + gapWidth;
         }
     }
 }

@@ -47,8 +47,15 @@ public:
 
     // Width of one glyph at the given size (0 for characters without a glyph).
     float glyphWidth(unsigned char c, float size) const;
-    float spaceWidth(float size) const { return glyphWidth('A', size); }
-    float gap(float size) const { return 0.1f * spaceWidth(size); }
+    // Spacing of well-set interface type: a word space about half as wide as
+    // "A", and letters all but touching, since each glyph's rectangle already
+    // carries a column of margin on either side. Fixed advance and tab stops
+    // keep the width of "A" as their cell.
+    static constexpr float kWordSpaceOfA = 0.5f;
+    static constexpr float kGapOfA = 0.03f;
+    float cellWidth(float size) const { return glyphWidth('A', size); }
+    float spaceWidth(float size) const { return kWordSpaceOfA * cellWidth(size); }
+    float gap(float size) const { return kGapOfA * cellWidth(size); }
 
     const Glyph* glyph(unsigned char c) const;
     float lineHeight() const { return m_lineHeight; }

@@ -13,6 +13,7 @@
 #include "graphics/texture.h"
 #include "ui/cursor.h"
 #include "ui/interface_resources.h"
+#include "ui/widget_geometry.h"
 #include "ui/window_file.h"
 
 namespace {
@@ -26,8 +27,15 @@ constexpr float kPreviewX = 300.0f;
 constexpr float kPreviewY = 180.0f;
 constexpr float kPreviewScaleXY = 0.262f;
 constexpr float kPreviewScaleZ = 0.2625f;
-constexpr float kLockX = 446.0f;
-constexpr float kLockY = 210.0f;
+// The padlock of a level not reached yet sits after the level number, clear
+// of the board preview, and a line under the slider says why Start is grey.
+constexpr float kLockScale = 0.65f;
+constexpr float kLockSizePx = 64.0f * kLockScale;
+constexpr float kLockGapPx = 12.0f;
+constexpr float kReasonSize = 20.0f;
+constexpr float kReasonCentreX = 400.0f;
+constexpr float kReasonY = 486.0f;
+constexpr float kGreyedButton[4] = {0.45f, 0.45f, 0.5f, 0.85f};
 
 }  // namespace
 
@@ -108,26 +116,55 @@ void CLevelSelectWindow::followSlider() {
 
 void CLevelSelectWindow::draw() {
     beginDraw("m_cust_lev_wnd");
-    if (CInterfaceResources* resources = interfaceResources()) {
+    const bool locked = !isUnlocked(chosenLevel());
+    CInterfaceResources* resources = interfaceResources();
+    if (resources) {
         const std::string caption = "Level: " + std::to_string(chosenLevel());
         resources->font()->drawText(caption.c_str(), kCaptionSize, kCaptionX, kCaptionY, 0.0f, 1, 1, 1, 1);
-    }
-    drawPreview();
-    if (!isUnlocked(chosenLevel())) {
-        if (CInterfaceResources* resources = interfaceResources(); resources && resources->lockedTexture()) {
-            glEnable(GL_TEXTURE_2D);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-            resources->lockedTexture()->bind();
-            resources->lockedTexture()->drawAt(kLockX, kLockY, 0.0f);
-            glDisable(GL_BLEND);
+        if (locked) {
+            drawLock(kCaptionX + resources->font()->textWidth(caption.c_str(), kCaptionSize) + kLockGapPx,
+                     kCaptionY + 4.0f - kLockSizePx);
+            const float width = resources->font()->textWidth(kLockedReason, kReasonSize);
+            resources->font()->drawOutlinedText(kLockedReason, kReasonSize, kReasonCentreX - width / 2.0f, kReasonY,
+                                                0.0f, 1.0f, 0.85f, 0.45f, 1.0f);
         }
     }
+    drawPreview();
+    // A locked level's Start cannot start anything: it is drawn greyed out,
+    // without its hover and press looks, and still ignores the click.
+    m_ok_btn->m_visible = !locked;
     CScreen::draw();
+    m_ok_btn->m_visible = true;
+    if (locked) drawGreyedStart();
     endDraw();
     advanceMusic();
     drawCursor();
+}
+
+void CLevelSelectWindow::drawLock(float x, float y) const {
+    CInterfaceResources* resources = interfaceResources();
+    if (!resources || !resources->lockedTexture()) return;
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    resources->lockedTexture()->bind();
+    glPushMatrix();
+    glTranslatef(x, y, 0.0f);
+    glScalef(kLockScale, kLockScale, 1.0f);
+    resources->lockedTexture()->drawAt(0.0f, 0.0f, 0.0f);
+    glPopMatrix();
+    glDisable(GL_BLEND);
+}
+
+void CLevelSelectWindow::drawGreyedStart() const {
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(kGreyedButton[0], kGreyedButton[1], kGreyedButton[2], kGreyedButton[3]);
+    drawStateBand(m_ok_btn->m_texture, m_ok_btn->m_x, m_ok_btn->m_y, m_ok_btn->m_z, m_ok_btn->m_width,
+                  m_ok_btn->m_height, CButton::kNormal, CButton::kBands);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void CLevelSelectWindow::drawPreview() {

@@ -17,6 +17,7 @@ public:
     static constexpr const char* kWindowFile = "mui/custom_wnd.txt";
     static constexpr int kLevelCount = 100;
     static constexpr float kTrackLength = 495.0f;
+    static constexpr const char* kLockedReason = "Not reached yet: play a game up to this level to unlock it";
 
     CLevelSelectWindow(float logicalWidth, float logicalHeight);
     ~CLevelSelectWindow() override;
@@ -44,6 +45,8 @@ private:
     // Rebuilds the preview board when the slider has moved to another level.
     void followSlider();
     void drawPreview();
+    void drawLock(float x, float y) const;
+    void drawGreyedStart() const;
 
     bool m_confirmed = false;
     std::unique_ptr<CField> m_preview;

@@ -362,14 +362,24 @@ void CMainMenuScreen::update(float elapsedMs) {
     m_dragons.update(elapsedMs);
 }
 
+// A kept game is easy to miss behind a button that says "new game": while one
+// waits, the button says so. It still opens the dialog that offers both ways.
+void CMainMenuScreen::showKeptGameOnGameButton() {
+    CTexture* label = m_resources->texture(m_keptGame ? kContinueLabel : kNewGameLabel);
+    if (label != nullptr) m_game_btn->m_texture = label;
+}
+
 void CMainMenuScreen::draw() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glPushMatrix();
     drawMenuBackground(m_resources->texture("m_main_window_back"));
-    CScreen::draw();
+    // Decoration under the buttons, never over their labels.
     m_dragons.draw();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    showKeptGameOnGameButton();
+    CScreen::draw();
     glPopMatrix();
     advanceMusic();
     drawCursor();

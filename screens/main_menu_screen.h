@@ -23,6 +23,9 @@ class CScoreTableWindow;
 class CMainMenuScreen : public CScreen {
 public:
     static constexpr const char* kWindowFile = "mui/main_wnd.txt";
+    // Pictures of the game button without and with a kept game.
+    static constexpr const char* kNewGameLabel = "m_new_game_btn";
+    static constexpr const char* kContinueLabel = "m_continuesaved_btn";
     static constexpr const char* kSavedGameFile = "data/saved.dat";
     static constexpr const char* kMenuTrack = "music/menu.xm";
     static constexpr const char* kHeaderKey = "menudata.gamename";
@@ -75,6 +78,7 @@ private:
     void returnFromGame();
     void startNewGame(int level);
     void restartMenuMusic();
+    void showKeptGameOnGameButton();
     CPoint toLogical(int x, int y) const;
 
     // Declared first so that it goes last: every window's pictures live in it.

@@ -84,9 +84,10 @@ void CMenuWindow::beginDraw(const char* backgroundKey) {
     glDisable(GL_DEPTH_TEST);
     glPushMatrix();
     drawMenuBackground(interfaceTexture(backgroundKey));
+    // The dragons are decoration: they fly over the backdrop but under every
+    // text and control drawn after it, so they never hide what the player reads.
+    m_dragons.draw();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void CMenuWindow::endDraw() {
-    m_dragons.draw();
-    glPopMatrix();
-}
+void CMenuWindow::endDraw() { glPopMatrix(); }

@@ -90,3 +90,10 @@ const CScoreTable::Record& CScoreTable::at(int table, int record) const {
     if (table < 0 || table >= tableCount() || record < 0 || record >= kRecords) return kNone;
     return m_tables[static_cast<size_t>(table)][static_cast<size_t>(record)];
 }
+
+bool CScoreTable::holdsNoScore(int table) const {
+    for (int record = 0; record < kRecords; ++record) {
+        if (holdsScore(table, record)) return false;
+    }
+    return true;
+}

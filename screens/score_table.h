@@ -40,6 +40,10 @@ public:
     int tableCount() const { return static_cast<int>(m_tables.size()); }
     const std::string& name(int table, int record) const { return at(table, record).name; }
     int points(int table, int record) const { return at(table, record).points; }
+    // A record holds a score once a game has entered one: only scores above
+    // the seventh's enter, so the default records (no points) are free slots.
+    bool holdsScore(int table, int record) const { return points(table, record) > 0; }
+    bool holdsNoScore(int table) const;
 
     static std::string nameKey(int table, int record);
     static std::string pointsKey(int table, int record);

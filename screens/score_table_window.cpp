@@ -52,12 +52,29 @@ void CScoreTableWindow::drawRows() const {
     CInterfaceResources* resources = interfaceResources();
     if (resources == nullptr) return;
     const CFont& font = *resources->font();
+    // A free slot shows only its faint rank: seven rows of "Nemo 0" read as
+    // scores someone made, not as places waiting for the player's.
     for (int i = 0; i < CScoreTable::kRecords; ++i) {
         const Vec4& at = m_rows[static_cast<size_t>(i)];
         const std::string rank = std::to_string(i + 1) + ".";
+        const bool filled = m_table.holdsScore(m_shownTable, i);
+        font.drawOutlinedText(rank.c_str(), m_font_size, at.x - m_num_space, at.y, at.z, 1, 1, 1,
+                              filled ? 1.0f : kFreeSlotAlpha);
+        if (!filled) continue;
         const std::string points = std::to_string(m_table.points(m_shownTable, i));
-        font.drawOutlinedText(rank.c_str(), m_font_size, at.x - m_num_space, at.y, at.z, 1, 1, 1, 1);
         font.drawOutlinedText(m_table.name(m_shownTable, i).c_str(), m_font_size, at.x, at.y, at.z, 1, 1, 1, 1);
         font.drawOutlinedText(points.c_str(), m_font_size, at.x + m_score_space, at.y, at.z, 1, 1, 1, 1);
+    }
+    if (!m_table.holdsNoScore(m_shownTable)) return;
+    // An empty table invites the first score, between the rank column's rows.
+    const Vec4& top = m_rows[2];
+    const Vec4& below = m_rows[3];
+    const float centreX = top.x + m_score_space / 2.0f;
+    const float lines[2] = {top.y, below.y};
+    const char* texts[2] = {kEmptyTableTitle, kEmptyTableInvitation};
+    for (int line = 0; line < 2; ++line) {
+        const float width = font.textWidth(texts[line], m_font_size);
+        font.drawOutlinedText(texts[line], m_font_size, centreX - width / 2.0f, lines[line], top.z, 1.0f, 0.85f,
+                              0.4f, 1.0f);
     }
 }

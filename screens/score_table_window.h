@@ -15,6 +15,9 @@ class CScoreTable;
 class CScoreTableWindow : public CMenuWindow {
 public:
     static constexpr const char* kWindowFile = "mui/top_wnd.txt";
+    static constexpr const char* kEmptyTableTitle = "No scores yet";
+    static constexpr const char* kEmptyTableInvitation = "Finish a game to set the first one";
+    static constexpr float kFreeSlotAlpha = 0.35f;
 
     CScoreTableWindow(float logicalWidth, float logicalHeight, const CScoreTable& table);
 

@@ -51,7 +51,7 @@ TEST(DataTreeSprites, SheetsHaveTheGroupsAndFramesTheirUsersSelect) {
     const Need needs[] = {
         {"dat/skin01.spr", 16, 8, 32, 32},    // colours 0 to 15, an idle loop, drawn 32 wide
         {"dat/cellback.spr", 5, 1, 0, 0},     // states 0 to 4
-        {"dat/cellback_small.spr", 2, 1, 0, 0},
+        {"dat/cellback_small.spr", 4, 1, 0, 0},  // dirty, clean, worn, locked
         {"dat/pathpoint.spr", 1, 1, 0, 0},
         {"dat/particles.spr", 3, 2, 0, 0},    // random glow groups and frames
         {"dat/block.spr", 1, 1, 32, 32},      // over a 32-unit ball

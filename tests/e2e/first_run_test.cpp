@@ -10,6 +10,7 @@
 #include "app/application.h"
 #include "app/config.h"
 #include "game/field.h"
+#include "game/field_controller.h"
 #include "game/game_screen.h"
 #include "program_run.h"
 #include "screens/continue_dialog.h"
@@ -44,6 +45,55 @@ bool findMove(const CField& board, CellPos& from, CellPos& to) {
                 return true;
             }
         }
+    }
+    return false;
+}
+
+bool isNeighbour(const CField& board, CellPos a, CellPos b) {
+    for (const CellPos& n : board.geometry().neighbours(a.row, a.col)) {
+        if (n == b) return true;
+    }
+    return false;
+}
+
+// Walls in a free cell with balls on its free neighbours, each of a colour none
+// of its own neighbours has, so that no line forms and they stay. Answers the
+// walled cell and a ball that may be picked up away from it.
+bool wallInAFreeCell(CField& board, CellPos& walled, CellPos& picked) {
+    for (const CellPos& cell : board.cells()) {
+        if (board.ballAt(cell) || board.cellBackAt(cell.row, cell.col)->state() == CCellBack::Locked) continue;
+        std::vector<CellPos> wall;
+        for (const CellPos& n : board.geometry().neighbours(cell.row, cell.col)) {
+            if (board.cellExists(n.row, n.col) && !board.ballAt(n)) wall.push_back(n);
+        }
+        if (wall.size() > 3) continue;
+        bool placed = true;
+        for (const CellPos& n : wall) {
+            int colour = 0;
+            for (; colour < board.colorCount(); ++colour) {
+                bool clash = false;
+                for (const CellPos& m : board.geometry().neighbours(n.row, n.col)) {
+                    const CBall* other = board.cellExists(m.row, m.col) ? board.ballAt(m) : nullptr;
+                    if (other && other->color() == colour) clash = true;
+                }
+                if (!clash) break;
+            }
+            if (colour == board.colorCount() || !board.putBall(n.row, n.col, colour)) {
+                placed = false;
+                break;
+            }
+        }
+        if (!placed) return false;
+        walled = cell;
+        for (const CellPos& ball : board.cells()) {
+            const CBall* b = board.ballAt(ball);
+            if (b && b->state() == CBall::Idle && !isNeighbour(board, ball, cell) &&
+                board.cellBackAt(ball.row, ball.col)->state() != CCellBack::Locked) {
+                picked = ball;
+                return true;
+            }
+        }
+        return false;
     }
     return false;
 }
@@ -120,6 +170,27 @@ TEST_F(FirstRun, APlayerTourOfTheWholeProgramSurvivesARestart) {
         if (moved) {
             EXPECT_EQ(moved->color(), color);
         }
+        ASSERT_TRUE(run.runUntil([&] { return board.state() == CField::Play && !board.anyBallMoving(); }, 400));
+
+        // A free cell no path reaches: pointing at it shows a red cross instead
+        // of the ghost ball, and letting go there bonks and keeps the ball.
+        CellPos walled, picked;
+        ASSERT_TRUE(wallInAFreeCell(board, walled, picked));
+        run.frames(10);
+        ASSERT_EQ(board.ballAt(walled), nullptr);
+        const Vec4 p = board.cellCentre(picked.row, picked.col);
+        const Vec4 w = board.cellCentre(walled.row, walled.col);
+        run.press(p.x, p.y);
+        run.move(w.x, w.y);
+        ASSERT_NE(game.controller(), nullptr);
+        EXPECT_TRUE(game.controller()->noWayShown());
+        EXPECT_FALSE(game.controller()->ghostShown());
+        run.shot("06a_game_no_way_cue");
+        run.release(w.x, w.y);
+        EXPECT_TRUE(game.controller()->isHolding()) << "the ball stays picked after no way";
+        EXPECT_TRUE(board.isSelected(picked.row, picked.col));
+        run.click(p.x, p.y);  // a click on the picked ball itself puts it back
+        EXPECT_FALSE(game.controller()->isHolding());
         ASSERT_TRUE(run.runUntil([&] { return board.state() == CField::Play && !board.anyBallMoving(); }, 400));
 
         // Escape goes back to the menu, which keeps the game.

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "app/application.h"
 #include "build_settings.h"
 #include "files/property_file.h"
+#include "game/current_game.h"
 #include "game/field.h"
 #include "game/game_screen.h"
 #include "program_run.h"
@@ -147,13 +149,15 @@ TEST(GameOver, FourLostLevelsEndTheGameAndTheNameReachesTheScoreTable) {
     fs::remove_all(folder);
 }
 
-// Plays the tiny level until its board has been lost once and replaced.
-void loseOneLevel(ProgramRun& run, CGameScreen& game) {
+// Plays the tiny level until its board has been lost once and replaced; a
+// picture of the statistics panel is kept when a name is given.
+void loseOneLevel(ProgramRun& run, CGameScreen& game, const std::string& panelShot = "") {
     const int lives = game.game().lives();
     for (int frame = 0; frame < 5000 && game.game().lives() == lives; ++frame) {
         CField& board = *game.game().board();
         if (board.levelOver() && board.state() == CField::Over && board.panelAlpha() >= 1.0f &&
             !board.clearStarted()) {
+            if (!panelShot.empty()) run.shot(panelShot);
             run.click(400, 300);
             continue;
         }
@@ -187,7 +191,7 @@ TEST(GameOver, EscapeInTheNameDialogEntersNemo) {
         ASSERT_TRUE(run.start());
         CGameScreen* game = startLastLife(run);
         ASSERT_NE(game, nullptr);
-        loseOneLevel(run, *game);
+        loseOneLevel(run, *game, "24_last_life_lost_statistics");
         ASSERT_TRUE(game->isGameOver());
         ASSERT_NE(game->nameDialog(), nullptr);
         const int finalScore = game->game().totalScore();
@@ -198,6 +202,42 @@ TEST(GameOver, EscapeInTheNameDialogEntersNemo) {
         ASSERT_TRUE(run.runUntil([&] { return menu.scoreTableWindow() != nullptr; }, 60));
         EXPECT_EQ(menu.scoreTable().name(0, 0), "Nemo");
         EXPECT_EQ(menu.scoreTable().points(0, 0), finalScore);
+    }
+    fs::remove_all(folder);
+}
+
+// The other outcome: every cell cleaned (set up directly, as no scripted move
+// can be sure to clean the tiny board) ends the level won, with its own panel
+// and no life lost.
+TEST(GameOver, AWonLevelShowsItsOwnPanelAndCostsNoLife) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+    const std::string folder = ProgramRun::makeFolder("won", false, false);
+    writeTinyLevel(folder);
+    {
+        ProgramRun run(folder);
+        ASSERT_TRUE(run.start());
+        CMainMenuScreen& menu = run.menu();
+        run.frames(5);
+        clickWidget(run, *menu.m_game_btn);
+        ASSERT_TRUE(run.runUntil([&] { return run.inputReceiver() == menu.levelSelectWindow(); }, 60));
+        run.frames(5);
+        clickWidget(run, *menu.levelSelectWindow()->m_ok_btn);
+        ASSERT_TRUE(run.runUntil([&] { return run.gameScreen() != nullptr; }, 60));
+        CGameScreen& game = *run.gameScreen();
+        CField& board = *game.game().board();
+        ASSERT_EQ(board.state(), CField::Intro);
+        for (const CellPos& cell : board.cells()) board.setCellState(cell.row, cell.col, CCellBack::Clean);
+        // A won board with no ball left clears at once; two balls keep the
+        // panel up until the click.
+        ASSERT_NE(board.putBall(1, 0, 0), nullptr);
+        ASSERT_NE(board.putBall(1, 4, 1), nullptr);
+        EXPECT_EQ(board.cellsLeftToClean(), 0);
+        run.frames(30);
+        run.click(400, 300);  // the opening hint
+        ASSERT_TRUE(run.runUntil([&] { return board.state() == CField::Over && board.panelAlpha() >= 1.0f; }, 600));
+        EXPECT_TRUE(board.levelCompleted());
+        run.shot("25_won_level_statistics");
+        EXPECT_EQ(game.game().lives(), CCurrentGame::kStartingLives);
     }
     fs::remove_all(folder);
 }

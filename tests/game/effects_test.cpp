@@ -91,6 +91,40 @@ TEST(Effects, AFloatingTextRisesGrowsAndFadesAfterItsDelay) {
     EXPECT_LE(updates, static_cast<int>(delay / 30.0f) + 52);
 }
 
+// Points of lines that explode together must each stay readable.
+TEST(Effects, AFloatingTextThatWouldOverlapAnotherGoesAboveIt) {
+    const struct {
+        const char* what;
+        float x2, y2;
+        bool moved;
+    } cases[] = {
+        {"the same cell twice", 300, 200, true},
+        {"a two-digit number on the next cell", 340, 200, true},
+        {"two cells away", 380, 200, false},
+        {"half a line lower", 300, 218, true},
+        {"a row of cells lower", 300, 236, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CEffects effects(nullptr, nullptr);
+        effects.spawnText("14", 300, 200, 0, 1, 24, 0, -0.5f, 0, 0, 1, 1, 1, 1);
+        effects.spawnText("12", c.x2, c.y2, 0, 1, 24, 0, -0.5f, 0, 0, 1, 1, 1, 1);
+        const CFloatingText& first = *effects.texts()[0];
+        const CFloatingText& second = *effects.texts()[1];
+        EXPECT_FLOAT_EQ(first.position.y, 212.0f) << "the first stays where it was put";
+        if (c.moved) {
+            EXPECT_LE(second.position.y, first.position.y - 24.0f) << "a whole line above";
+        } else {
+            EXPECT_FLOAT_EQ(second.position.y, c.y2 + 12.0f);
+        }
+    }
+
+    // A third on the same cell climbs over both.
+    CEffects effects(nullptr, nullptr);
+    for (int i = 0; i < 3; ++i) effects.spawnText("10", 300, 200, 0, 1, 24, 0, -0.5f, 0, 0, 1, 1, 1, 1);
+    EXPECT_FLOAT_EQ(effects.texts()[2].get()->position.y, 212.0f - 48.0f);
+}
+
 TEST(Effects, FinishedElementsLeaveWithoutDisturbingTheOrderOfOthers) {
     CEffects effects(nullptr, nullptr);
     for (int i = 0; i < 4; ++i) effects.spawnParticle(1.0f, static_cast<float>(i), 0, 0, 1, 0, 0, 0, 0);

@@ -82,7 +82,9 @@ TEST_F(FieldControllerTest, AFailedSecondClickPlaysUnselectAndDropsTheBall) {
     EXPECT_EQ(host.sounds, (std::vector<int>{kSelect, kUnselect}));
 }
 
-// Where the button comes up decides the sound of the move attempt.
+// Where the button comes up decides the sound of the move attempt, and
+// whether the ball stays picked: a walled-in free cell says "no way" and
+// leaves the player holding the ball to try elsewhere.
 TEST_F(FieldControllerTest, ReleaseSoundsByTarget) {
     struct Case {
         const char* what;
@@ -90,12 +92,13 @@ TEST_F(FieldControllerTest, ReleaseSoundsByTarget) {
         int row, col;
         int sound;
         bool moves;
+        bool stillHeld;
     };
     const std::vector<Case> cases = {
-        {"a free reachable cell", -1, -1, 4, 7, kSelect, true},
-        {"a cell holding a ball", -1, -1, 8, 4, kUnselect, false},
-        {"outside the board", 790, 20, 0, 0, kUnselect, false},
-        {"a free cell no path reaches", -1, -1, 0, 0, kSelect, false},
+        {"a free reachable cell", -1, -1, 4, 7, kSelect, true, false},
+        {"a cell holding a ball", -1, -1, 8, 4, kUnselect, false, false},
+        {"outside the board", 790, 20, 0, 0, kUnselect, false, false},
+        {"a free cell no path reaches", -1, -1, 0, 0, kBonk, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,13 +116,66 @@ TEST_F(FieldControllerTest, ReleaseSoundsByTarget) {
             release(c.row, c.col);
         }
         EXPECT_EQ(host.sounds, std::vector<int>{c.sound});
-        EXPECT_FALSE(controller->isHolding());
-        EXPECT_EQ(field->selectedBall(), nullptr);
+        EXPECT_EQ(controller->isHolding(), c.stillHeld);
+        EXPECT_EQ(field->isSelected(4, 4), c.stillHeld);
         EXPECT_EQ(field->anyBallMoving(), c.moves);
         if (!c.moves) {
             EXPECT_NE(field->ballAt(4, 4), nullptr) << "nothing moved";
         }
     }
+}
+
+TEST_F(FieldControllerTest, AfterNoWayTheNextClickStillSendsTheBall) {
+    field->putBall(1, 0, 1);
+    field->putBall(0, 1, 1);
+    field->putBall(1, 1, 3);
+    field->putBall(4, 4, 2);
+    press(4, 4);
+    release(0, 0);
+    press(0, 0);  // clicking the walled-in cell again bonks again
+    EXPECT_TRUE(controller->isHolding());
+    press(4, 7);
+    EXPECT_FALSE(controller->isHolding());
+    EXPECT_EQ(host.sounds, (std::vector<int>{kSelect, kBonk, kBonk, kSelect}));
+    ASSERT_NE(field->ballAt(4, 7), nullptr);
+    EXPECT_EQ(field->ballAt(4, 7)->state(), CBall::Moving);
+}
+
+// The copy under the pointer promises a move; it appears only where one exists.
+TEST_F(FieldControllerTest, GhostOnlyOverCellsTheBallCanReach) {
+    using Target = CFieldController::Target;
+    field->putBall(1, 0, 1);
+    field->putBall(0, 1, 1);
+    field->putBall(1, 1, 3);
+    field->putBall(4, 4, 2);
+    pointAt(4, 7);
+    controller->update(16.0f);
+    EXPECT_EQ(controller->pointedTarget(), Target::None) << "nothing held";
+
+    press(4, 4);
+    const struct {
+        const char* what;
+        int row, col;
+        Target target;
+    } cases[] = {
+        {"a free reachable cell", 4, 7, Target::Reachable},
+        {"the picked ball's own cell", 4, 4, Target::Reachable},
+        {"a walled-in free cell", 0, 0, Target::NoWay},
+        {"a cell holding a ball", 1, 1, Target::Taken},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pointAt(c.row, c.col);
+        controller->update(16.0f);
+        EXPECT_EQ(controller->pointedTarget(), c.target);
+        EXPECT_EQ(controller->ghostShown(), c.target == Target::Reachable);
+        EXPECT_EQ(controller->noWayShown(), c.target == Target::NoWay);
+    }
+    host.pointerX = 790;
+    host.pointerY = 20;
+    controller->update(16.0f);
+    EXPECT_EQ(controller->pointedTarget(), Target::None) << "off the board";
+    EXPECT_FALSE(controller->ghostShown());
 }
 
 TEST_F(FieldControllerTest, ClicksThatPickNothingUp) {

@@ -149,10 +149,26 @@ TEST(StreakCountdown, CountsDownToARedExclamationMark) {
     }
 }
 
-TEST(StatisticsPanel, TimeIsPrintedWithoutLeadingZeros) {
-    EXPECT_EQ(formatTimeOnLevel(125000), "0:2:5");
-    EXPECT_EQ(formatTimeOnLevel((3600 + 5 * 60 + 3) * 1000 + 999), "1:5:3");
-    EXPECT_EQ(formatTimeOnLevel(0), "0:0:0");
+TEST(LevelChoicePreview, EveryCellStateHasItsOwnPicture) {
+    const struct {
+        int state;
+        int group;
+    } cases[] = {{CCellBack::Dirty, 0}, {CCellBack::Clean, 1}, {CCellBack::Worn, 2}, {CCellBack::Locked, 3}};
+    for (const auto& c : cases) EXPECT_EQ(previewCellGroup(c.state), c.group) << c.state;
+}
+
+TEST(StatisticsPanel, TimeShowsMinutesAndSecondsWithTwoDigits) {
+    const struct {
+        int ms;
+        const char* text;
+    } cases[] = {{0, "0:00:00"},
+                 {999, "0:00:00"},
+                 {125000, "0:02:05"},
+                 {(8 * 60 + 3) * 1000, "0:08:03"},
+                 {(59 * 60 + 59) * 1000 + 999, "0:59:59"},
+                 {(3600 + 5 * 60 + 3) * 1000 + 999, "1:05:03"},
+                 {(12 * 3600 + 34 * 60 + 56) * 1000, "12:34:56"}};
+    for (const auto& c : cases) EXPECT_EQ(formatTimeOnLevel(c.ms), c.text) << c.ms;
 }
 
 TEST(StatisticsPanel, AFullBoardShowsNotCompletedWithNoBonuses) {
@@ -174,9 +190,50 @@ TEST(StatisticsPanel, AFullBoardShowsNotCompletedWithNoBonuses) {
     EXPECT_EQ(texts[3].text, "Time on level : " + formatTimeOnLevel(field->statTimeOnLevel()));
     EXPECT_EQ(texts[4].text, "Time bonus : 0");
     EXPECT_EQ(texts[5].text, "Chain bonus : 0");
-    EXPECT_EQ(texts[6].text, "click to continue ...");
+    EXPECT_EQ(texts[6].text, "click to continue...");
     EXPECT_FLOAT_EQ(texts[4].x, 271.0f);
     EXPECT_FLOAT_EQ(texts[4].y, 410.0f);
+    EXPECT_FLOAT_EQ(texts[0].colour.g, kLostTitleColour.g);
+}
+
+// A lost level says what it cost; the loss itself is counted after the panel.
+TEST(StatisticsPanel, ALostLevelSaysHowManyLivesAreLeft) {
+    const struct {
+        int livesBeforeLoss;
+        const char* text;
+    } cases[] = {{3, "A life lost: 2 left"},
+                 {1, "A life lost: 0 left"},
+                 {0, "No life left: the game is over"}};
+    for (const auto& c : cases) EXPECT_EQ(lifeLostText(c.livesBeforeLoss), c.text);
+
+    RecordingHost host;
+    auto field = makeField(makeLevel(1, 7, uniformMap(1, 7, '0')), &host);
+    const int colours[] = {0, 1, 0, 1, 0, 1, 0};
+    for (int col = 0; col < 7; ++col) field->putBall(0, col, colours[col]);
+    finishIntro(*field);
+    runUpdates(*field, 3);
+    ASSERT_FALSE(field->levelCompleted());
+    const std::vector<PanelText> texts = statisticsPanelTexts(*field, 2);
+    ASSERT_EQ(texts.size(), 8u);
+    EXPECT_EQ(texts[6].text, "A life lost: 1 left");
+    EXPECT_TRUE(texts[6].centred);
+    EXPECT_LT(texts[6].y, texts[7].y) << "above the click line";
+}
+
+TEST(StatisticsPanel, AWonLevelHasItsOwnTitleColourAndNoLifeLine) {
+    RecordingHost host;
+    auto field = makeField(makeLevel(1, 5, "11112"), &host);
+    field->putBall(0, 4, 1);
+    finishIntro(*field);
+    for (int col = 0; col < 4; ++col) field->putBall(0, col, 0);
+    for (int updates = 0; !field->levelOver() && updates < 200; ++updates) field->update(16.0f);
+    ASSERT_TRUE(field->levelCompleted());
+    const std::vector<PanelText> texts = statisticsPanelTexts(*field, 2);
+    ASSERT_EQ(texts.size(), 7u);
+    EXPECT_EQ(texts[0].text, "Level completed!");
+    EXPECT_FLOAT_EQ(texts[0].colour.g, kWonTitleColour.g);
+    EXPECT_NE(kWonTitleColour.g, kLostTitleColour.g);
+    for (const PanelText& text : texts) EXPECT_EQ(text.text.find("life"), std::string::npos) << text.text;
 }
 
 }  // namespace

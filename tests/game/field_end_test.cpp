@@ -61,6 +61,28 @@ TEST(FieldEnd, CleaningTheLastCellCompletesTheLevelWithTimeAndChainBonuses) {
     EXPECT_GE(host.particles.size(), static_cast<size_t>(4 * 25 + 2 * 25));
 }
 
+// The counter the player watches: every cell not yet clean, locked ones too,
+// holes never; it reads 0 exactly when the level is won.
+TEST(FieldEnd, CellsLeftToCleanCountsDownToTheWin) {
+    const struct {
+        const char* map;
+        int left;
+    } cases[] = {{"22222", 0}, {"01234", 3}, {"0 1 4", 3}, {"11112", 4}};
+    for (const auto& c : cases) {
+        auto field = makeField(makeLevel(1, 5, c.map), nullptr);
+        EXPECT_EQ(field->cellsLeftToClean(), c.left) << c.map;
+    }
+
+    RecordingHost host;
+    auto field = makeField(makeLevel(1, 5, "11112"), &host);
+    field->putBall(0, 4, kBlue);
+    finishIntro(*field);
+    for (int col = 0; col < 4; ++col) field->putBall(0, col, kRed);
+    for (int updates = 0; !field->levelOver() && updates < 200; ++updates) field->update(16.0f);
+    ASSERT_TRUE(field->levelCompleted());
+    EXPECT_EQ(field->cellsLeftToClean(), 0);
+}
+
 TEST(FieldEnd, ALevelCompletedWithNoBallLeftLeavesOverAtTheNextUpdate) {
     // Three worn cells and three reds on them: the line cleans the board
     // before the fade-in ends, so the level ends in the first update of play.

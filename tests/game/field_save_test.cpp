@@ -132,6 +132,24 @@ TEST(FieldSaveTest, BoardSavedWithoutPreviewsGetsFreshOnes) {
     EXPECT_EQ(restored->previews().size(), 5u);  // 52 cells at 10 percent
 }
 
+// A player who quits mid-level and continues later expects the level clock to
+// go on from where it stood, not from the restart.
+TEST(FieldSaveTest, TimeOnLevelGoesOnAfterQuitAndContinue) {
+    auto field = makePlayBoard(nullptr);
+    runUpdates(*field, 100, 20.0f);
+    const int before = field->statTimeOnLevel();
+    ASSERT_EQ(before, 2000);
+    CPropertyFile file;
+    FieldSave::save(*field, file);
+
+    auto restored = makeField(makeLevel(9, 9, uniformMap(9, 9, '0')), nullptr, 2);
+    ASSERT_TRUE(FieldSave::restore(*restored, reparsed(file)));
+    EXPECT_EQ(restored->statTimeOnLevel(), before);
+    finishIntro(*restored);
+    runUpdates(*restored, 50, 20.0f);
+    EXPECT_EQ(restored->statTimeOnLevel(), before + 1000);
+}
+
 TEST(FieldSaveTest, FileWithoutABoardLeavesTheBoardAsBuilt) {
     auto field = makeField(holeyLevel(), nullptr, 8);
     const FieldSnapshot built = field->snapshot();

@@ -10,8 +10,9 @@
 namespace {
 
 constexpr float kSize = 32.0f;
-constexpr float kSpace = 8.0f;   // width of "A" at size 32: 4/400 of a 16/40 line
-constexpr float kGap = 0.8f;
+constexpr float kA = 8.0f;       // width of "A" at size 32: 4/400 of a 16/40 line
+constexpr float kSpace = 4.0f;   // a word space: half of "A"
+constexpr float kGap = 0.24f;    // between letters: 0.03 of "A"
 
 struct Placed {
     float x, y, width;
@@ -54,7 +55,7 @@ TEST_F(FontMetrics, WidthKeepsThePixelAspectRatio) {
 TEST_F(FontMetrics, TextWidthCountsGapsAfterGlyphsButNotAfterSpaces) {
     EXPECT_CLOSE(font.textWidth("!", kSize), 22.0f + kGap);
     EXPECT_CLOSE(font.textWidth("  ", kSize), 2 * kSpace);
-    EXPECT_CLOSE(font.textWidth("A A", kSize), 3 * kSpace + 2 * kGap);
+    EXPECT_CLOSE(font.textWidth("A A", kSize), 2 * kA + kSpace + 2 * kGap);
     EXPECT_CLOSE(font.textWidth("", kSize), 0.0f);
 }
 
@@ -83,22 +84,22 @@ TEST_F(FontMetrics, TabStopsCountCharactersOfTheString) {
     for (const auto& c : cases) {
         const auto placed = layout(font, c.text);
         ASSERT_EQ(placed.size(), static_cast<size_t>(c.glyphsBefore + 1)) << c.text;
-        EXPECT_CLOSE(placed.back().x, 100.0f + c.glyphsBefore * (kSpace + kGap) + c.tabSpaces * kSpace) << c.text;
+        EXPECT_CLOSE(placed.back().x, 100.0f + c.glyphsBefore * (kA + kGap) + c.tabSpaces * kA) << c.text;
     }
 }
 
-TEST_F(FontMetrics, FixedAdvanceMovesOneSpaceAndGapPerCharacter) {
+TEST_F(FontMetrics, FixedAdvanceMovesOneCellOfAAndGapPerCharacter) {
     const auto placed = layout(font, "!A!", true);
     ASSERT_EQ(placed.size(), 3u);
-    EXPECT_CLOSE(placed[1].x, 100.0f + kSpace + kGap);
-    EXPECT_CLOSE(placed[2].x, 100.0f + 2 * (kSpace + kGap));
+    EXPECT_CLOSE(placed[1].x, 100.0f + kA + kGap);
+    EXPECT_CLOSE(placed[2].x, 100.0f + 2 * (kA + kGap));
     EXPECT_CLOSE(placed[0].width, 22.0f);   // the glyph keeps its own width
 }
 
 TEST_F(FontMetrics, CharactersWithoutAGlyphDrawNothing) {
     const auto placed = layout(font, "A\x01\x80\xE9" "A");
     ASSERT_EQ(placed.size(), 2u);
-    EXPECT_CLOSE(placed[1].x, 100.0f + kSpace + 4 * kGap);
+    EXPECT_CLOSE(placed[1].x, 100.0f + kA + 4 * kGap);
     EXPECT_EQ(font.glyph(127), nullptr);
     EXPECT_EQ(font.glyph(32), nullptr);
 }

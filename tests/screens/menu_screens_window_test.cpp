@@ -36,6 +36,7 @@
 #include "screens/options_window.h"
 #include "screens/score_table_window.h"
 #include "ui/cursor.h"
+#include "ui/interface_resources.h"
 
 namespace {
 
@@ -349,6 +350,10 @@ TEST_F(MenuScreensWindowTest, FirstPlayOpensTheLevelChoiceWhichKeepsItsLevelAndL
 
 TEST_F(MenuScreensWindowTest, ContinueDialogOffersTheKeptGameAndCancelKeepsIt) {
     createMenu();
+    frames(1);
+    CInterfaceResources* pictures = interfaceResources();
+    ASSERT_NE(pictures, nullptr);
+    EXPECT_EQ(menu->m_game_btn->m_texture, pictures->texture(CMainMenuScreen::kNewGameLabel));
     click(*menu->m_game_btn);
     click(*menu->levelSelectWindow()->m_ok_btn);
     frames(2);
@@ -359,6 +364,10 @@ TEST_F(MenuScreensWindowTest, ContinueDialogOffersTheKeptGameAndCancelKeepsIt) {
     key(SDLK_ESCAPE);
     ASSERT_EQ(top(), menu.get()) << "leaving the game returns to the menu";
     EXPECT_EQ(kept(), game) << "and the game is kept";
+    frames(1);
+    EXPECT_EQ(menu->m_game_btn->m_texture, pictures->texture(CMainMenuScreen::kContinueLabel))
+        << "the menu shows that a game is waiting";
+    screenshot("main_menu_with_kept_game");
 
     click(*menu->m_game_btn);
     CContinueDialog* dialog = menu->continueDialog();

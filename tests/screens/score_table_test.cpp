@@ -49,9 +49,17 @@ TEST(ScoreTable, WithoutAFileEveryRecordIsNemoWithNothingAndAnyPointEnters) {
     EXPECT_FALSE(table.qualifies(0, 0));
     EXPECT_TRUE(table.qualifies(0, 1));
 
+    // The window shows such a table as empty, not as seven zero scores.
+    EXPECT_TRUE(table.holdsNoScore(0));
+    EXPECT_FALSE(table.holdsScore(0, 0));
+
     table.insert(0, 500, "Ann");
     EXPECT_EQ(names(table), (std::vector<std::string>{"Ann", "Nemo", "Nemo", "Nemo", "Nemo", "Nemo", "Nemo"}));
     EXPECT_EQ(points(table), (std::vector<int>{500, 0, 0, 0, 0, 0, 0}));
+    EXPECT_FALSE(table.holdsNoScore(0));
+    EXPECT_TRUE(table.holdsScore(0, 0));
+    EXPECT_FALSE(table.holdsScore(0, 1));
+    EXPECT_TRUE(table.holdsNoScore(1)) << "the other table is untouched";
 }
 
 TEST(ScoreTable, QualificationIsStrictlyAboveTheSeventh) {

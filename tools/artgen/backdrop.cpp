@@ -69,10 +69,12 @@ void paintNightSky(cairo_t* cr, double w, double h, unsigned seed) {
 
 void paintPanel(cairo_t* cr, double x, double y, double w, double h, double radius) {
   cairo_save(cr);
-  // Shadow below the panel.
-  for (int i = 4; i >= 1; --i) {
-    roundedRect(cr, x - i * 2 + 3, y - i * 2 + 6, w + i * 4, h + i * 4, radius + i * 2);
-    cairo_set_source_rgba(cr, 0, 0, 0.02, 0.08);
+  // A soft shadow that follows the rounded frame: thin layers fading outwards,
+  // reaching at most 7 pixels past the frame so that a picture with a margin of
+  // 8 never cuts it off in a straight line.
+  for (int i = 6; i >= 1; --i) {
+    roundedRect(cr, x - i, y - i + 1, w + i * 2, h + i * 2, radius + i);
+    cairo_set_source_rgba(cr, 0, 0, 0.02, 0.05);
     cairo_fill(cr);
   }
   roundedRect(cr, x, y, w, h, radius);

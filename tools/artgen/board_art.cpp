@@ -39,16 +39,23 @@ void makeBoardArt(const ArtContext& ctx) {
   });
   ctx.tree.writeSheetSprite("dat/cellback.spr", *cells, "dat/cellback.tga", kCellGroups, 1, false);
 
-  // The level choice preview shrinks the map four times: flat tiles, mipmapped.
-  auto small = drawSheet(2, 1, kCellFramePx, kCellFramePx, [](cairo_t* cr, int group, int) {
+  // The level choice preview shrinks the map four times: flat tiles, mipmapped,
+  // in the colours the board gives each state (group 0 dirty brown, 1 clean
+  // blue, 2 worn grey, 3 locked red), so the preview shows what play will.
+  struct SmallLook {
+    unsigned fill, rim;
+  };
+  static constexpr SmallLook kSmallLooks[4] = {
+      {0x8a6a48, 0x3a2a18}, {0x42d2e0, 0xc8fbff}, {0x7d8a9a, 0x2c3440}, {0x9a3e38, 0x3a0e0c}};
+  auto small = drawSheet(4, 1, kCellFramePx, kCellFramePx, [](cairo_t* cr, int group, int) {
     hexPath(cr, kCellFramePx / 2.0, kCellFramePx / 2.0, kCellRadiusPx - 1);
-    setColor(cr, group == 1 ? rgb(0x42d2e0) : rgb(0x8a6a48));
+    setColor(cr, rgb(kSmallLooks[group].fill));
     cairo_fill_preserve(cr);
-    setColor(cr, group == 1 ? rgb(0xc8fbff) : rgb(0x3a2a18));
+    setColor(cr, rgb(kSmallLooks[group].rim));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
   });
-  ctx.tree.writeSheetSprite("dat/cellback_small.spr", *small, "dat/cellback_small.tga", 2, 1, true);
+  ctx.tree.writeSheetSprite("dat/cellback_small.spr", *small, "dat/cellback_small.tga", 4, 1, true);
 
   auto marker = drawSheet(1, 1, 32, 32, [](cairo_t* cr, int, int) {
     glow(cr, 16, 16, 14, rgb(0xffd35a), 0.9);

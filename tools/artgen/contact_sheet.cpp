@@ -292,7 +292,7 @@ void statistics(cairo_t* cr, Tree& tree) {
   tree.text(cr, "Time on level : 0:4:38", 28, 233, 370, kWhite);
   tree.text(cr, "Time bonus : 9210", 28, 271, 410, kWhite);
   tree.text(cr, "Chain bonus : 3750", 28, 262, 450, kWhite);
-  centredText(cr, tree, "click to continue ...", 24, 400, 510, kWhite);
+  centredText(cr, tree, "click to continue...", 24, 400, 510, kWhite);
 }
 
 void hint(cairo_t* cr, Tree& tree) {

@@ -33,8 +33,10 @@ class GameFont {
 
   // The same measures as the game's text code at a glyph height of size.
   double glyphWidth(char c, double size) const;
-  double spaceWidth(double size) const { return glyphWidth('A', size); }
-  double gap(double size) const { return 0.1 * spaceWidth(size); }
+  // As the game spaces its text: a word space half the width of "A", a gap
+  // of 0.03 of it between letters.
+  double spaceWidth(double size) const { return 0.5 * glyphWidth('A', size); }
+  double gap(double size) const { return 0.03 * glyphWidth('A', size); }
   double textWidth(const std::string& text, double size) const;
   // Where the baseline of the letters falls inside a line of the given size,
   // measured up from the text's lower edge (the y the game is given).

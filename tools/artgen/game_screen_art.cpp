@@ -50,6 +50,10 @@ void gameBackground(const ArtContext& ctx) {
   drawText(cr, Face::Sans, 10, "LIVES", 65, 102, Align::Center, kCaption);
   paintPlaque(cr, 12, 112, 86, 44);
   drawText(cr, Face::Sans, 10, "LEVEL", 55, 152, Align::Center, kCaption);
+  // The cells still to clean, in the bottom-left corner that every board
+  // leaves free (the number centred on x 64 with its lower edge at y 576).
+  paintPlaque(cr, 10, 546, 110, 44);
+  drawText(cr, Face::Sans, 10, "CELLS LEFT", 64, 588, Align::Center, kCaption);
 
   // The streak meter's socket at 664..792 by 8..136, and a badge for its countdown at (655, 50).
   cairo_arc(cr, 728, 72, 66, 0, 2 * M_PI);

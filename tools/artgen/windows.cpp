@@ -181,7 +181,7 @@ void splash(const ArtContext& ctx) {
   paintTitle(cr, "VELMORA", 400, 270, 120);
   paintDivider(cr, 180, 620, 306);
   for (int i = 0; i < kRegularColours; ++i) paintBall(cr, 400 + (i - 6) * 40, 350, 15, i, 0.1);
-  drawOutlinedText(cr, Face::Sans, 22, "Loading ...", 400, 430, Align::Center, kCream, Rgba{0, 0, 0.05, 0.8}, 1.5);
+  drawOutlinedText(cr, Face::Sans, 22, "Loading…", 400, 430, Align::Center, kCream, Rgba{0, 0, 0.05, 0.8}, 1.5);
   ctx.tree.writePicture(*canvas, "mui/bgs/intro.jpg");
 }
 
