@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include <SDL.h>
+
 #include "files/paths.h"
 #include "sound/mixer.h"
 
@@ -55,8 +57,10 @@ bool parse(const unsigned char* bytes, size_t length, CWavData& out, std::string
     if (std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
         return fail(error, "not a RIFF WAVE file");
 
-    // The RIFF size may lie; never look past the bytes we really have.
-    const size_t riffEnd = std::min<size_t>(length, 8 + static_cast<size_t>(readU32(bytes + 4)));
+    // Some tools write a RIFF size that is too small (or leave it 0 when they
+    // cannot seek back). Chunks are walked up to the real end of the bytes
+    // instead, so a lying size neither hides nor silences the samples.
+    const size_t riffEnd = length;
     size_t pos = 12;
     bool haveFormat = false;
     while (pos + kChunkHeaderBytes <= riffEnd) {
@@ -116,6 +120,38 @@ int16_t sampleAt(const CWavData& wav, size_t frame, int channel) {
     return static_cast<int16_t>(readU16(&wav.samples[offset]));
 }
 
+// Interleaved stereo at rate to the mixer's rate through SDL's audio stream,
+// a band-limited (windowed sinc) resampler: plain linear interpolation dulls
+// everything above a few kilohertz and folds images of it back in. The
+// result is cut at maxFrames; empty if SDL cannot make the stream.
+std::vector<int16_t> resample(const std::vector<int16_t>& stereo, int rate, size_t maxFrames) {
+    std::vector<int16_t> out;
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_S16SYS, Mixer::kChannels, rate, AUDIO_S16SYS, Mixer::kChannels, Mixer::kRateHz);
+    if (!stream) return out;
+    const double expected = static_cast<double>(stereo.size() / Mixer::kChannels) * Mixer::kRateHz / rate;
+    out.reserve((std::min(maxFrames, static_cast<size_t>(expected)) + 16) * Mixer::kChannels);
+    std::vector<int16_t> chunk(4096 * Mixer::kChannels);
+    const auto drain = [&] {
+        int got;
+        while ((got = SDL_AudioStreamGet(stream, chunk.data(), static_cast<int>(chunk.size() * sizeof(int16_t)))) > 0)
+            out.insert(out.end(), chunk.begin(), chunk.begin() + got / static_cast<int>(sizeof(int16_t)));
+    };
+    // Fed in pieces so the stream's own buffer stays small.
+    constexpr size_t kPieceFrames = 1u << 16;
+    bool ok = true;
+    for (size_t at = 0; at < stereo.size() && ok && out.size() < maxFrames * Mixer::kChannels;) {
+        const size_t samples = std::min(kPieceFrames * Mixer::kChannels, stereo.size() - at);
+        ok = SDL_AudioStreamPut(stream, stereo.data() + at, static_cast<int>(samples * sizeof(int16_t))) == 0;
+        at += samples;
+        drain();
+    }
+    if (ok && SDL_AudioStreamFlush(stream) == 0) drain();
+    SDL_FreeAudioStream(stream);
+    out.resize(std::min(out.size(), maxFrames * Mixer::kChannels) / Mixer::kChannels * Mixer::kChannels);
+    return out;
+}
+
 }  // namespace
 
 bool isPlayable(const CWavData& wav) {
@@ -127,26 +163,24 @@ std::vector<int16_t> toMixerFormat(const CWavData& wav) {
     std::vector<int16_t> out;
     if (!isPlayable(wav)) return out;
     const size_t frameBytes = static_cast<size_t>(wav.channels) * (wav.bitsPerSample / 8);
-    const size_t inFrames = wav.samples.size() / frameBytes;
+    const size_t maxFrames = static_cast<size_t>(kMaxMixerSeconds) * Mixer::kRateHz;
+    const double step = static_cast<double>(wav.samplesPerSecond) / Mixer::kRateHz;
+    // Only the input that can reach the output is converted (plus a little for
+    // the resampler's filter), so a low-rate file that declares a huge chunk
+    // costs no more than the longest sound.
+    const size_t usefulFrames = static_cast<size_t>(static_cast<double>(maxFrames) * step * 1.01) + 1024;
+    const size_t inFrames = std::min(wav.samples.size() / frameBytes, usefulFrames);
     if (inFrames == 0) return out;
 
-    const double step = static_cast<double>(wav.samplesPerSecond) / Mixer::kRateHz;
-    const size_t maxFrames = static_cast<size_t>(kMaxMixerSeconds) * Mixer::kRateHz;
-    const size_t outFrames =
-        std::min(maxFrames, static_cast<size_t>(static_cast<double>(inFrames) / step));
-    out.resize(outFrames * Mixer::kChannels);
-    for (size_t i = 0; i < outFrames; ++i) {
-        const double position = static_cast<double>(i) * step;
-        const size_t a = static_cast<size_t>(position);
-        const size_t b = std::min(a + 1, inFrames - 1);
-        const double t = position - static_cast<double>(a);
-        for (int c = 0; c < Mixer::kChannels; ++c) {
-            const int source = wav.channels == 1 ? 0 : c;
-            const double value = sampleAt(wav, a, source) * (1.0 - t) + sampleAt(wav, b, source) * t;
-            out[i * Mixer::kChannels + static_cast<size_t>(c)] = static_cast<int16_t>(value);
-        }
+    std::vector<int16_t> stereo(inFrames * Mixer::kChannels);
+    for (size_t i = 0; i < inFrames; ++i)
+        for (int c = 0; c < Mixer::kChannels; ++c)
+            stereo[i * Mixer::kChannels + static_cast<size_t>(c)] = sampleAt(wav, i, wav.channels == 1 ? 0 : c);
+    if (wav.samplesPerSecond == static_cast<uint32_t>(Mixer::kRateHz)) {
+        stereo.resize(std::min(inFrames, maxFrames) * Mixer::kChannels);
+        return stereo;
     }
-    return out;
+    return resample(stereo, static_cast<int>(wav.samplesPerSecond), maxFrames);
 }
 
 }  // namespace Wav

@@ -43,9 +43,9 @@ bool isPlayable(const CWavData& wav);
 // would otherwise become gigabytes of silence at the mixer's rate.
 constexpr uint32_t kMaxMixerSeconds = 120;
 
-// Converts to interleaved 16-bit stereo at the mixer's rate (linear
-// interpolation when the rates differ), at most kMaxMixerSeconds long. Empty
-// when the data is not playable.
+// Converts to interleaved 16-bit stereo at the mixer's rate (SDL's
+// band-limited resampler when the rates differ, sample for sample when they
+// agree), at most kMaxMixerSeconds long. Empty when the data is not playable.
 std::vector<int16_t> toMixerFormat(const CWavData& wav);
 
 }  // namespace Wav
