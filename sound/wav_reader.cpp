@@ -1,9 +1,11 @@
 #include "sound/wav_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include <SDL.h>
 
@@ -123,32 +125,35 @@ int16_t sampleAt(const CWavData& wav, size_t frame, int channel) {
 // Interleaved stereo at rate to the mixer's rate through SDL's audio stream,
 // a band-limited (windowed sinc) resampler: plain linear interpolation dulls
 // everything above a few kilohertz and folds images of it back in. The
-// result is cut at maxFrames; empty if SDL cannot make the stream.
-std::vector<int16_t> resample(const std::vector<int16_t>& stereo, int rate, size_t maxFrames) {
+// result has the length the rates give, cut at maxFrames; empty if SDL
+// cannot make the stream.
+//
+// SDL 2.26's stream is fed in one piece: fed in several, it garbles the
+// output at some rates (8000 and 48000 Hz among them). Its flush also keeps
+// back up to one packet of input (1024 frames here), so silence is appended
+// to push the end of the sound through; what the silence becomes is cut
+// off. For rates too low to play, the silence is held to one second and a
+// tail still kept back is left silent.
+std::vector<int16_t> resample(std::vector<int16_t> stereo, int rate, size_t maxFrames) {
     std::vector<int16_t> out;
     SDL_AudioStream* stream =
         SDL_NewAudioStream(AUDIO_S16SYS, Mixer::kChannels, rate, AUDIO_S16SYS, Mixer::kChannels, Mixer::kRateHz);
     if (!stream) return out;
-    const double expected = static_cast<double>(stereo.size() / Mixer::kChannels) * Mixer::kRateHz / rate;
-    out.reserve((std::min(maxFrames, static_cast<size_t>(expected)) + 16) * Mixer::kChannels);
-    std::vector<int16_t> chunk(4096 * Mixer::kChannels);
-    const auto drain = [&] {
-        int got;
-        while ((got = SDL_AudioStreamGet(stream, chunk.data(), static_cast<int>(chunk.size() * sizeof(int16_t)))) > 0)
-            out.insert(out.end(), chunk.begin(), chunk.begin() + got / static_cast<int>(sizeof(int16_t)));
-    };
-    // Fed in pieces so the stream's own buffer stays small.
-    constexpr size_t kPieceFrames = 1u << 16;
-    bool ok = true;
-    for (size_t at = 0; at < stereo.size() && ok && out.size() < maxFrames * Mixer::kChannels;) {
-        const size_t samples = std::min(kPieceFrames * Mixer::kChannels, stereo.size() - at);
-        ok = SDL_AudioStreamPut(stream, stereo.data() + at, static_cast<int>(samples * sizeof(int16_t))) == 0;
-        at += samples;
-        drain();
+    const size_t inFrames = stereo.size() / Mixer::kChannels;
+    const size_t expected = std::min(
+        maxFrames, static_cast<size_t>(std::ceil(static_cast<double>(inFrames) * Mixer::kRateHz / rate)));
+    const size_t silenceFrames = std::min<size_t>(
+        static_cast<size_t>(rate), 1024 + (2048 * static_cast<size_t>(rate) + Mixer::kRateHz - 1) / Mixer::kRateHz);
+    stereo.resize(stereo.size() + silenceFrames * Mixer::kChannels, 0);
+    if (SDL_AudioStreamPut(stream, stereo.data(), static_cast<int>(stereo.size() * sizeof(int16_t))) == 0 &&
+        SDL_AudioStreamFlush(stream) == 0) {
+        const int available = SDL_AudioStreamAvailable(stream);
+        out.resize(static_cast<size_t>(available) / sizeof(int16_t));
+        const int got = SDL_AudioStreamGet(stream, out.data(), available);
+        out.resize(got > 0 ? static_cast<size_t>(got) / sizeof(int16_t) : 0);
     }
-    if (ok && SDL_AudioStreamFlush(stream) == 0) drain();
     SDL_FreeAudioStream(stream);
-    out.resize(std::min(out.size(), maxFrames * Mixer::kChannels) / Mixer::kChannels * Mixer::kChannels);
+    out.resize(expected * Mixer::kChannels, 0);
     return out;
 }
 
@@ -168,7 +173,7 @@ std::vector<int16_t> toMixerFormat(const CWavData& wav) {
     // Only the input that can reach the output is converted (plus a little for
     // the resampler's filter), so a low-rate file that declares a huge chunk
     // costs no more than the longest sound.
-    const size_t usefulFrames = static_cast<size_t>(static_cast<double>(maxFrames) * step * 1.01) + 1024;
+    const size_t usefulFrames = static_cast<size_t>(std::ceil(static_cast<double>(maxFrames + 4096) * step)) + 16;
     const size_t inFrames = std::min(wav.samples.size() / frameBytes, usefulFrames);
     if (inFrames == 0) return out;
 
@@ -180,7 +185,7 @@ std::vector<int16_t> toMixerFormat(const CWavData& wav) {
         stereo.resize(std::min(inFrames, maxFrames) * Mixer::kChannels);
         return stereo;
     }
-    return resample(stereo, static_cast<int>(wav.samplesPerSecond), maxFrames);
+    return resample(std::move(stereo), static_cast<int>(wav.samplesPerSecond), maxFrames);
 }
 
 }  // namespace Wav
