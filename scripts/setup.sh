@@ -12,7 +12,7 @@ PACKAGES=(
   libpng-dev libjpeg-dev zlib1g-dev libxmp-dev
   libcairo2-dev fonts-dejavu-core
   xvfb xauth xdotool imagemagick openbox x11-utils
-  openmpt123
+  openmpt123 sox python3-pil
 )
 
 missing=()
