@@ -132,8 +132,10 @@ int16_t sampleAt(const CWavData& wav, size_t frame, int channel) {
 // output at some rates (8000 and 48000 Hz among them). Its flush also keeps
 // back up to one packet of input (1024 frames here), so silence is appended
 // to push the end of the sound through; what the silence becomes is cut
-// off. For rates too low to play, the silence is held to one second and a
-// tail still kept back is left silent.
+// off. For rates too low or too high to play, the silence is held to one
+// second (and to kMaxSilenceFrames) and a tail still kept back is left silent.
+constexpr size_t kMaxSilenceFrames = 1u << 16;
+
 std::vector<int16_t> resample(std::vector<int16_t> stereo, int rate, size_t maxFrames) {
     std::vector<int16_t> out;
     SDL_AudioStream* stream =
@@ -142,8 +144,9 @@ std::vector<int16_t> resample(std::vector<int16_t> stereo, int rate, size_t maxF
     const size_t inFrames = stereo.size() / Mixer::kChannels;
     const size_t expected = std::min(
         maxFrames, static_cast<size_t>(std::ceil(static_cast<double>(inFrames) * Mixer::kRateHz / rate)));
-    const size_t silenceFrames = std::min<size_t>(
-        static_cast<size_t>(rate), 1024 + (2048 * static_cast<size_t>(rate) + Mixer::kRateHz - 1) / Mixer::kRateHz);
+    const size_t silenceFrames =
+        std::min<size_t>({static_cast<size_t>(rate), kMaxSilenceFrames,
+                          1024 + (2048 * static_cast<size_t>(rate) + Mixer::kRateHz - 1) / Mixer::kRateHz});
     stereo.resize(stereo.size() + silenceFrames * Mixer::kChannels, 0);
     if (SDL_AudioStreamPut(stream, stereo.data(), static_cast<int>(stereo.size() * sizeof(int16_t))) == 0 &&
         SDL_AudioStreamFlush(stream) == 0) {

@@ -26,8 +26,10 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 // A declared "data" chunk larger than this is refused rather than allocated.
 constexpr uint32_t kMaxDataBytes = 64u * 1024u * 1024u;
 
-// Parses a whole file image. A "data" chunk that runs past the end of the
-// bytes keeps its declared size; the missing part is silence. Returns false
+// Parses a whole file image. Chunks are read up to the end of the bytes, not
+// to the end the RIFF size claims (tools write wrong ones). A "data" chunk
+// that runs past the end of the bytes keeps its declared size; the missing
+// part is silence. Returns false
 // (with why in error) for anything that is not a usable RIFF WAVE image.
 bool parse(const unsigned char* bytes, size_t length, CWavData& out, std::string* error = nullptr);
 
