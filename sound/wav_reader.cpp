@@ -164,7 +164,7 @@ std::vector<int16_t> resample(std::vector<int16_t> stereo, int rate, size_t maxF
 
 bool isPlayable(const CWavData& wav) {
     return effectiveTag(wav) == kFormatPcm && (wav.bitsPerSample == 8 || wav.bitsPerSample == 16) &&
-           (wav.channels == 1 || wav.channels == 2) && wav.samplesPerSecond > 0;
+           (wav.channels == 1 || wav.channels == 2) && wav.samplesPerSecond > 0 && wav.samplesPerSecond <= kMaxRateHz;
 }
 
 std::vector<int16_t> toMixerFormat(const CWavData& wav) {

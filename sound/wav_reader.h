@@ -36,8 +36,13 @@ bool parse(const unsigned char* bytes, size_t length, CWavData& out, std::string
 // Reads and parses a file from disk; the name is resolved through Paths.
 bool readFile(const std::string& name, CWavData& out, std::string* error = nullptr);
 
+// Sample rates above this come only from damaged headers (real files stop at
+// 768 kHz); SDL's resampler overflows its own sizes from about 4.2 MHz on.
+constexpr uint32_t kMaxRateHz = 1000000;
+
 // True for the encodings toMixerFormat understands: PCM, or the extensible
-// format carrying PCM, at 8 or 16 bits, one or two channels.
+// format carrying PCM, at 8 or 16 bits, one or two channels, at 1 Hz to
+// kMaxRateHz.
 bool isPlayable(const CWavData& wav);
 
 // A converted sound never lasts longer than this; the rest of a longer one

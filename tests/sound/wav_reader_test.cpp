@@ -141,7 +141,9 @@ TEST(WavReader, RefusesMalformedFiles) {
 
 TEST(WavReader, RejectsWhatTheMixerCannotPlay) {
     struct Case { uint16_t channels; uint16_t bits; uint32_t rate; };
-    for (const Case c : {Case{3, 16, 44100}, Case{0, 16, 44100}, Case{1, 24, 44100}, Case{1, 16, 0}}) {
+    // 5373986 Hz: found by fuzzing, SDL's resampler overflowed its sizes.
+    for (const Case c : {Case{3, 16, 44100}, Case{0, 16, 44100}, Case{1, 24, 44100}, Case{1, 16, 0},
+                         Case{2, 8, 5373986}}) {
         const auto bytes = WavBuilder().format(1, c.channels, c.rate, c.bits).chunk("data", {0, 0, 0, 0, 0, 0}).bytes();
         const CWavData wav = parseOk(bytes);
         EXPECT_FALSE(Wav::isPlayable(wav)) << c.channels << " channels, " << c.bits << " bits, " << c.rate << " Hz";
@@ -154,7 +156,9 @@ TEST(WavReader, RejectsWhatTheMixerCannotPlay) {
 TEST(WavReader, FilesFoundByFuzzingConvertWithinBounds) {
     struct Case { const char* file; size_t frames; };
     const size_t longest = static_cast<size_t>(Wav::kMaxMixerSeconds) * Mixer::kRateHz;
-    for (const Case c : {Case{"huge_data_low_rate.wav", longest}}) {
+    // A rate of 5373986 Hz made SDL's resampler overflow its sizes; such a
+    // rate is not playable and converts to nothing.
+    for (const Case c : {Case{"huge_data_low_rate.wav", longest}, Case{"rate_5_mhz.wav", 0}}) {
         std::vector<unsigned char> bytes;
         ASSERT_TRUE(FileIo::readFile(std::string(VELMORA_SOURCE_DIR "/tests/sound/data/") + c.file, bytes)) << c.file;
         CWavData wav;
