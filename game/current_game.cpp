@@ -8,10 +8,11 @@
 #include "game/level_file.h"
 
 CCurrentGame::BoardBuilder CCurrentGame::playBoards(FieldHost* host) {
-    return [host](int level) {
-        // A missing or broken level file has been logged by the loader; the
-        // board is built from whatever it read, as for any other level.
+    return [host](int level) -> std::unique_ptr<CField> {
+        // A missing or broken level file has been logged by the loader. No
+        // board is built from it: an empty one would win itself.
         const LevelLoadResult loaded = LevelFile::loadLevel(level);
+        if (!loaded.ok) return nullptr;
         FieldOptions options;
         options.playMode = true;
         options.host = host;
@@ -51,11 +52,24 @@ CCurrentGame::LevelEnd CCurrentGame::checkLevelEnd() {
             level = kLastLevel - 1;
         }
         m_board = buildBoard(level + 1, m_totalScore);
+        // A next level whose file is missing or damaged ends the game the same
+        // way, with the won level's board behind the name dialog; the caller
+        // tells the player why.
+        if (!m_board) {
+            end.unplayableLevel = level + 1;
+            m_gameOver = true;
+            m_board = buildBoard(level, m_totalScore);
+        }
     } else {
         // A lost level is played again from its start with the score reached.
         m_board = buildBoard(level, m_totalScore);
         --m_lives;
         if (m_lives < 0) m_gameOver = true;
+        // Its file gone since it was started: nothing is left to play.
+        if (!m_board) {
+            end.unplayableLevel = level;
+            m_gameOver = true;
+        }
     }
     end.gameOver = m_gameOver;
     return end;
@@ -78,7 +92,10 @@ bool CCurrentGame::loadGame(const CPropertyFile& file) {
         logMessage("saved game: level %d is out of range; the saved game is ignored", level);
         return false;
     }
-    m_board = buildBoard(level, 0);
+    // A saved level whose file is missing or damaged now is no game either.
+    std::unique_ptr<CField> board = buildBoard(level, 0);
+    if (!board) return false;
+    m_board = std::move(board);
     m_lives = file.getInt(kLivesKey, kStartingLives);
     return m_board && FieldSave::restore(*m_board, file);
 }

@@ -37,6 +37,7 @@ public:
         bool ended = false;     // the board was replaced
         bool completed = false; // the level was won (the music moves on)
         bool gameOver = false;  // the game ended with this level
+        int unplayableLevel = 0; // the level that should follow could not be read (0: none)
     };
 
     // True when the board's level is over and its statistics panel has been
@@ -45,7 +46,8 @@ public:
     // Once per frame after the board's update. When a level has ended this
     // replaces the board (the next level after a win, the same level after a
     // loss, which costs a life) and carries the score over; the caller must
-    // drop everything bound to the old board first.
+    // drop everything bound to the old board first. A level that should
+    // follow but whose board cannot be built ends the game instead.
     LevelEnd checkLevelEnd();
 
     // The game's keys and then the board's; nothing without a board.

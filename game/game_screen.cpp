@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "app/config.h"
+#include "app/platform_system.h"
 #include "files/resource_pack.h"
 #include "game/effects.h"
 #include "game/field_controller.h"
@@ -14,6 +15,7 @@
 #include "game/game_field_host.h"
 #include "game/game_resources.h"
 #include "game/hint_popup.h"
+#include "game/level_file.h"
 #include "screens/enter_name_dialog.h"
 #include "screens/score_table.h"
 #include "sound/sound_manager.h"
@@ -32,6 +34,7 @@ constexpr float kDialogX = 144.0f;
 constexpr float kDialogY = 172.0f;
 constexpr int kDialogWidth = 512;
 constexpr int kDialogHeight = 256;
+constexpr const char* kUnplayableTitle = "Next level";
 
 CGameResources& sharedResources() {
     if (CGameResources* resources = gameResources()) return *resources;
@@ -148,6 +151,8 @@ void CGameScreen::checkLevelEnd() {
     m_controller.reset();
     const CCurrentGame::LevelEnd end = m_game.checkLevelEnd();
     bindController();
+    if (end.unplayableLevel != 0)
+        Platform::showMessageBox(kUnplayableTitle, LevelFile::unplayableMessage(end.unplayableLevel));
     if (end.gameOver) endGame();
     if (end.completed) music().playTrack(-1);
 }

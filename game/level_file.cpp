@@ -56,6 +56,11 @@ std::string fileName(int level) {
     return name;
 }
 
+std::string unplayableMessage(int level) {
+    return "Level " + std::to_string(level) + " cannot be played: its file " + fileName(level) +
+           " is missing or damaged.";
+}
+
 bool parse(const unsigned char* bytes, size_t size, LevelDescription& out, std::string& problem) {
     out = LevelDescription{};
     size_t pos = 0;

@@ -33,6 +33,10 @@ constexpr char kHole = ' ';
 // "levels/level007.txt" for level 7.
 std::string fileName(int level);
 
+// What the player is told when level n cannot be played because its file is
+// missing or damaged (the level choice and the move to the next level).
+std::string unplayableMessage(int level);
+
 // Reads a level from its bytes. Fails only for a board larger than 120 rows or
 // a middle row longer than 120, which no board can hold; problem says why.
 bool parse(const unsigned char* bytes, size_t size, LevelDescription& out, std::string& problem);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CImage;
 
@@ -19,5 +20,9 @@ bool decodeTga(CImage& image, const unsigned char* data, size_t length, std::str
 bool decodePng(CImage& image, const unsigned char* data, size_t length, std::string& error);
 bool decodeJpeg(CImage& image, const unsigned char* data, size_t length, std::string& error);
 bool decodeDds(CImage& image, const unsigned char* data, size_t length, std::string& error);
+
+// One slice of DXT1, DXT3 or DXT5 blocks (layout code) decoded to RGBA bytes,
+// width by height, rows in the order the blocks store them (top first).
+std::vector<unsigned char> decodeDxtBlocks(const unsigned char* data, int32_t layout, size_t width, size_t height);
 
 }  // namespace ImageDecoders

@@ -1,7 +1,9 @@
 // PNG pictures through libpng, read from memory. The transformations give
 // 8-bit RGB or RGBA: 16-bit samples are stripped, palettes, small grey depths
-// and transparency chunks are expanded, grey becomes RGB, a background chunk
-// is composited in and a gamma chunk corrected for a 2.2 display.
+// and transparency chunks are expanded, grey becomes RGB and a gamma chunk is
+// corrected for a 2.2 display. A background chunk is composited in only for
+// pictures without alpha or a transparency chunk: it is a hint for viewers
+// that cannot show transparency, and the game blends, so it keeps the alpha.
 #include <png.h>
 
 #include <csetjmp>
@@ -54,11 +56,13 @@ void setTransformations(png_structp png, png_infop info) {
     if (bitDepth == 16) png_set_strip_16(png);
     if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_expand(png);
     if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand(png);
-    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_expand(png);
+    const bool transparencyChunk = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (transparencyChunk) png_set_expand(png);
     if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);
+    const bool hasAlpha = transparencyChunk || (colourType & PNG_COLOR_MASK_ALPHA) != 0;
     png_color_16p background = nullptr;
-    if (png_get_bKGD(png, info, &background))
+    if (!hasAlpha && png_get_bKGD(png, info, &background))
         png_set_background(png, background, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
     double fileGamma = 0.0;
     if (png_get_gAMA(png, info, &fileGamma)) png_set_gamma(png, kDisplayGamma, fileGamma);

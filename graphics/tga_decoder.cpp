@@ -1,8 +1,10 @@
 // TGA pictures: uncompressed true colour and grey (types 2 and 3, 8, 24 or 32
 // bits) and run-length true colour (type 10, 24 or 32 bits), always decoded to
-// RGBA. Rows come out in the order they are stored; the usual bottom-up file
-// therefore gives the bottom row first. Colour maps and the descriptor byte
-// are not used, so a top-down file simply keeps its stored row order.
+// RGBA, bottom row first: the usual bottom-up file keeps its stored row order,
+// a file whose descriptor byte says its first row is the top one (as many
+// painting programs write them) is turned over. Colour maps and the rest of
+// the descriptor byte are not used.
+#include <algorithm>
 #include <cstring>
 
 #include "graphics/image.h"
@@ -15,6 +17,7 @@ constexpr size_t kHeaderBytes = 18;
 constexpr int kTypeTrueColour = 2;
 constexpr int kTypeGrey = 3;
 constexpr int kTypeRunLengthTrueColour = 10;
+constexpr unsigned char kDescriptorTopDown = 0x20;
 
 struct TgaHeader {
     size_t pixelOffset = 0;
@@ -22,6 +25,7 @@ struct TgaHeader {
     int32_t width = 0;
     int32_t height = 0;
     int bitsPerPixel = 0;
+    bool topDown = false;
 };
 
 TgaHeader readHeader(const unsigned char* data) {
@@ -31,6 +35,7 @@ TgaHeader readHeader(const unsigned char* data) {
     header.width = data[12] | (data[13] << 8);
     header.height = data[14] | (data[15] << 8);
     header.bitsPerPixel = data[16];
+    header.topDown = (data[17] & kDescriptorTopDown) != 0;
     return header;
 }
 
@@ -137,6 +142,12 @@ bool decodeTga(CImage& image, const unsigned char* data, size_t length, std::str
                         ? decodeRunLength(src, available, bytesPerPixel, pixels.data(), pixelCount, error)
                         : decodeUncompressed(src, available, bytesPerPixel, pixels.data(), pixelCount, error);
     if (!ok) return false;
+    if (header.topDown) {
+        const size_t rowBytes = static_cast<size_t>(header.width) * 4;
+        for (size_t top = 0, bottom = header.height - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(pixels.begin() + top * rowBytes, pixels.begin() + (top + 1) * rowBytes,
+                             pixels.begin() + bottom * rowBytes);
+    }
     image.m_width = header.width;
     image.m_height = header.height;
     image.m_components = 4;

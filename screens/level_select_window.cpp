@@ -84,10 +84,7 @@ void CLevelSelectWindow::onCommand(CWidget* sender) {
         // that wins itself; the player is told and chooses another.
         followSlider();
         if (m_previewLevel != chosenLevel()) {
-            Platform::showMessageBox(kMessageTitle, "Level " + std::to_string(chosenLevel()) +
-                                                        " cannot be played: its file " +
-                                                        LevelFile::fileName(chosenLevel()) +
-                                                        " is missing or damaged.");
+            Platform::showMessageBox(kMessageTitle, LevelFile::unplayableMessage(chosenLevel()));
             return;
         }
         if (app != nullptr) app->closeTop(false);

@@ -17,13 +17,13 @@ BUILD_PACKAGES=(
 )
 # The test suite, the sanitizer and fuzz builds, the benchmarks and the
 # package checks: a private X server and window manager, input and
-# screenshots from outside, an independent module player, the desktop-file,
-# AppStream and Debian package checkers.
+# screenshots from outside, independent decoders (a module player, sox,
+# Pillow), the desktop-file, AppStream and Debian package checkers.
 TEST_PACKAGES=(
   git clang-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool imagemagick openbox x11-utils
-  openmpt123
+  openmpt123 sox python3-pil
   desktop-file-utils appstream lintian dpkg-dev file
 )
 

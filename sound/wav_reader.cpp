@@ -1,9 +1,13 @@
 #include "sound/wav_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
+
+#include <SDL.h>
 
 #include "files/paths.h"
 #include "sound/mixer.h"
@@ -55,8 +59,10 @@ bool parse(const unsigned char* bytes, size_t length, CWavData& out, std::string
     if (std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
         return fail(error, "not a RIFF WAVE file");
 
-    // The RIFF size may lie; never look past the bytes we really have.
-    const size_t riffEnd = std::min<size_t>(length, 8 + static_cast<size_t>(readU32(bytes + 4)));
+    // Some tools write a RIFF size that is too small (or leave it 0 when they
+    // cannot seek back). Chunks are walked up to the real end of the bytes
+    // instead, so a lying size neither hides nor silences the samples.
+    const size_t riffEnd = length;
     size_t pos = 12;
     bool haveFormat = false;
     while (pos + kChunkHeaderBytes <= riffEnd) {
@@ -116,37 +122,73 @@ int16_t sampleAt(const CWavData& wav, size_t frame, int channel) {
     return static_cast<int16_t>(readU16(&wav.samples[offset]));
 }
 
+// Interleaved stereo at rate to the mixer's rate through SDL's audio stream,
+// a band-limited (windowed sinc) resampler: plain linear interpolation dulls
+// everything above a few kilohertz and folds images of it back in. The
+// result has the length the rates give, cut at maxFrames; empty if SDL
+// cannot make the stream.
+//
+// SDL 2.26's stream is fed in one piece: fed in several, it garbles the
+// output at some rates (8000 and 48000 Hz among them). Its flush also keeps
+// back up to one packet of input (1024 frames here), so silence is appended
+// to push the end of the sound through; what the silence becomes is cut
+// off. For rates too low or too high to play, the silence is held to one
+// second (and to kMaxSilenceFrames) and a tail still kept back is left silent.
+constexpr size_t kMaxSilenceFrames = 1u << 16;
+
+std::vector<int16_t> resample(std::vector<int16_t> stereo, int rate, size_t maxFrames) {
+    std::vector<int16_t> out;
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_S16SYS, Mixer::kChannels, rate, AUDIO_S16SYS, Mixer::kChannels, Mixer::kRateHz);
+    if (!stream) return out;
+    const size_t inFrames = stereo.size() / Mixer::kChannels;
+    const size_t expected = std::min(
+        maxFrames, static_cast<size_t>(std::ceil(static_cast<double>(inFrames) * Mixer::kRateHz / rate)));
+    const size_t silenceFrames =
+        std::min<size_t>({static_cast<size_t>(rate), kMaxSilenceFrames,
+                          1024 + (2048 * static_cast<size_t>(rate) + Mixer::kRateHz - 1) / Mixer::kRateHz});
+    stereo.resize(stereo.size() + silenceFrames * Mixer::kChannels, 0);
+    if (SDL_AudioStreamPut(stream, stereo.data(), static_cast<int>(stereo.size() * sizeof(int16_t))) == 0 &&
+        SDL_AudioStreamFlush(stream) == 0) {
+        const int available = SDL_AudioStreamAvailable(stream);
+        out.resize(static_cast<size_t>(available) / sizeof(int16_t));
+        const int got = SDL_AudioStreamGet(stream, out.data(), available);
+        out.resize(got > 0 ? static_cast<size_t>(got) / sizeof(int16_t) : 0);
+    }
+    SDL_FreeAudioStream(stream);
+    out.resize(expected * Mixer::kChannels, 0);
+    return out;
+}
+
 }  // namespace
 
 bool isPlayable(const CWavData& wav) {
     return effectiveTag(wav) == kFormatPcm && (wav.bitsPerSample == 8 || wav.bitsPerSample == 16) &&
-           (wav.channels == 1 || wav.channels == 2) && wav.samplesPerSecond > 0;
+           (wav.channels == 1 || wav.channels == 2) && wav.samplesPerSecond > 0 && wav.samplesPerSecond <= kMaxRateHz;
 }
 
 std::vector<int16_t> toMixerFormat(const CWavData& wav) {
     std::vector<int16_t> out;
     if (!isPlayable(wav)) return out;
     const size_t frameBytes = static_cast<size_t>(wav.channels) * (wav.bitsPerSample / 8);
-    const size_t inFrames = wav.samples.size() / frameBytes;
+    const size_t maxFrames = static_cast<size_t>(kMaxMixerSeconds) * Mixer::kRateHz;
+    const double step = static_cast<double>(wav.samplesPerSecond) / Mixer::kRateHz;
+    // Only the input that can reach the output is converted (plus a little for
+    // the resampler's filter), so a low-rate file that declares a huge chunk
+    // costs no more than the longest sound.
+    const size_t usefulFrames = static_cast<size_t>(std::ceil(static_cast<double>(maxFrames + 4096) * step)) + 16;
+    const size_t inFrames = std::min(wav.samples.size() / frameBytes, usefulFrames);
     if (inFrames == 0) return out;
 
-    const double step = static_cast<double>(wav.samplesPerSecond) / Mixer::kRateHz;
-    const size_t maxFrames = static_cast<size_t>(kMaxMixerSeconds) * Mixer::kRateHz;
-    const size_t outFrames =
-        std::min(maxFrames, static_cast<size_t>(static_cast<double>(inFrames) / step));
-    out.resize(outFrames * Mixer::kChannels);
-    for (size_t i = 0; i < outFrames; ++i) {
-        const double position = static_cast<double>(i) * step;
-        const size_t a = static_cast<size_t>(position);
-        const size_t b = std::min(a + 1, inFrames - 1);
-        const double t = position - static_cast<double>(a);
-        for (int c = 0; c < Mixer::kChannels; ++c) {
-            const int source = wav.channels == 1 ? 0 : c;
-            const double value = sampleAt(wav, a, source) * (1.0 - t) + sampleAt(wav, b, source) * t;
-            out[i * Mixer::kChannels + static_cast<size_t>(c)] = static_cast<int16_t>(value);
-        }
+    std::vector<int16_t> stereo(inFrames * Mixer::kChannels);
+    for (size_t i = 0; i < inFrames; ++i)
+        for (int c = 0; c < Mixer::kChannels; ++c)
+            stereo[i * Mixer::kChannels + static_cast<size_t>(c)] = sampleAt(wav, i, wav.channels == 1 ? 0 : c);
+    if (wav.samplesPerSecond == static_cast<uint32_t>(Mixer::kRateHz)) {
+        stereo.resize(std::min(inFrames, maxFrames) * Mixer::kChannels);
+        return stereo;
     }
-    return out;
+    return resample(std::move(stereo), static_cast<int>(wav.samplesPerSecond), maxFrames);
 }
 
 }  // namespace Wav

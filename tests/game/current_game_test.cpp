@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "field_test_support.h"
 #include "files/property_file.h"
 #include "game/current_game.h"
@@ -197,6 +199,75 @@ TEST(CurrentGame, ASavedGameWithoutLivesGivesThreeAndOneWithoutALevelIsNoGame) {
         EXPECT_EQ(kept.board(), before);
         EXPECT_EQ(kept.lives(), 2);
     }
+}
+
+// Levels whose file is missing or damaged get no board from the builder.
+CCurrentGame::BoardBuilder rowOfFiveExcept(int unreadable) {
+    return [unreadable](int level) -> std::unique_ptr<CField> {
+        if (level == unreadable) return nullptr;
+        return rowOfFive(nullptr)(level);
+    };
+}
+
+// Only the first board asked for can be built: the level's file is gone
+// after the game started.
+CCurrentGame::BoardBuilder firstBoardOnly() {
+    auto built = std::make_shared<int>(0);
+    return [built](int level) -> std::unique_ptr<CField> {
+        if ((*built)++ > 0) return nullptr;
+        return rowOfFive(nullptr)(level);
+    };
+}
+
+// The level that should follow cannot be read: the game ends (the player is
+// told by the game screen), and what is kept is a valid game or none at all.
+TEST(CurrentGame, AnUnreadableLevelThatShouldFollowEndsTheGame) {
+    const struct {
+        const char* what;
+        bool won;
+        CCurrentGame::BoardBuilder build;
+        int unreadable;  // level 4 is played, level 5 follows it
+        int boardLevel;  // 0: no board is left
+    } cases[] = {
+        {"next level after a win", true, rowOfFiveExcept(5), 5, 4},
+        {"the lost level itself, gone since it started", false, firstBoardOnly(), 4, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCurrentGame game(4, c.build);
+        if (c.won) winLevel(*game.board(), 1000);
+        else loseLevel(*game.board(), 1000);
+        const CCurrentGame::LevelEnd end = game.checkLevelEnd();
+        EXPECT_TRUE(end.ended);
+        EXPECT_EQ(end.unplayableLevel, c.unreadable);
+        EXPECT_TRUE(end.gameOver);
+        EXPECT_TRUE(game.isGameOver());
+        CPropertyFile kept;
+        ASSERT_TRUE(game.saveGame(kept));
+        if (c.boardLevel == 0) {
+            EXPECT_EQ(game.board(), nullptr);
+            EXPECT_EQ(kept.getInt("game.m_level", -1), -1);
+            continue;
+        }
+        ASSERT_NE(game.board(), nullptr);
+        EXPECT_EQ(game.board()->levelNumber(), c.boardLevel);
+        EXPECT_EQ(game.board()->score(), game.totalScore());
+        EXPECT_FALSE(game.board()->levelOver());
+        EXPECT_EQ(game.lives(), CCurrentGame::kStartingLives);
+        EXPECT_EQ(kept.getInt("game.m_level", -1), c.boardLevel);
+        CCurrentGame restored(1, rowOfFiveExcept(c.unreadable));
+        EXPECT_TRUE(restored.loadGame(kept));
+    }
+}
+
+TEST(CurrentGame, ASavedLevelThatCannotBeReadIsNoGameAndChangesNothing) {
+    CCurrentGame source(9, rowOfFive(nullptr));
+    CPropertyFile file;
+    source.saveGame(file);
+    CCurrentGame kept(3, rowOfFiveExcept(9));
+    CField* before = kept.board();
+    EXPECT_FALSE(kept.loadGame(file));
+    EXPECT_EQ(kept.board(), before);
 }
 
 TEST(CurrentGame, ASavedGameWithoutTheBoardFailsToLoad) {

@@ -44,6 +44,7 @@ struct DdsOptions {
     uint32_t bitsPerPixel = 0;
     uint32_t caps2 = 0;
     uint32_t depth = 0;
+    uint32_t masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha
 };
 
 // "DDS " and its 124-byte header; surfaces are appended by the caller.
@@ -59,6 +60,7 @@ inline Bytes ddsHeader(const DdsOptions& options) {
     putU32(file, h + 76, options.flags);
     if (options.fourCc.size() == 4) std::memcpy(file.data() + h + 80, options.fourCc.data(), 4);
     putU32(file, h + 84, options.bitsPerPixel);
+    for (int i = 0; i < 4; ++i) putU32(file, h + 88 + 4 * i, options.masks[i]);
     putU32(file, h + 108, options.caps2);
     return file;
 }

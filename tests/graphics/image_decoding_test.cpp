@@ -103,13 +103,14 @@ TEST(TgaDecoding, RunLongerThanThePictureStopsAtTheLastPixel) {
     EXPECT_EQ(pixelAt(image, 1, 0), (std::vector<int>{3, 2, 1, 4}));
 }
 
-TEST(TgaDecoding, TopDownFileKeepsItsStoredRowOrder) {
-    Bytes file = tgaHeader(2, 1, 2, 24, 0x20);
-    append(file, {1, 1, 1, 2, 2, 2});
+TEST(TgaDecoding, TopDownFileIsTurnedBottomRowFirst) {
+    Bytes file = tgaHeader(2, 1, 3, 24, 0x20);
+    append(file, {1, 1, 1, 2, 2, 2, 3, 3, 3});
     CImage image;
     ASSERT_TRUE(decodeImage(image, "topdown.tga", file.data(), file.size()));
-    EXPECT_EQ(pixelAt(image, 0, 0)[0], 1);
+    EXPECT_EQ(pixelAt(image, 0, 0)[0], 3);
     EXPECT_EQ(pixelAt(image, 0, 1)[0], 2);
+    EXPECT_EQ(pixelAt(image, 0, 2)[0], 1);
 }
 
 TEST(TgaDecoding, IdentificationFieldIsSkipped) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "files/file_io.h"
 
 #include "sound/mixer.h"
@@ -17,18 +20,38 @@ CWavData parseOk(const std::vector<unsigned char>& bytes) {
 
 TEST(WavReader, EightBitMonoAtHalfRateBecomesFullRateStereo) {
     // 0x80 is silence in 8-bit WAV; 0xC0 is half of full scale upwards.
-    const auto bytes = WavBuilder().format(1, 1, 22050, 8).chunk("data", {0xC0, 0xC0, 0x40, 0x40}).bytes();
+    std::vector<unsigned char> body(100, 0xC0);
+    body.resize(200, 0x40);
+    const auto bytes = WavBuilder().format(1, 1, 22050, 8).chunk("data", body).bytes();
     const CWavData wav = parseOk(bytes);
     EXPECT_EQ(wav.channels, 1);
     EXPECT_EQ(wav.bitsPerSample, 8);
     ASSERT_TRUE(Wav::isPlayable(wav));
 
     const std::vector<int16_t> frames = Wav::toMixerFormat(wav);
-    ASSERT_EQ(frames.size(), 8u * Mixer::kChannels);  // twice the frames, two channels each
-    EXPECT_EQ(frames[0], 16384);
-    EXPECT_EQ(frames[1], 16384);  // mono goes to both sides
-    EXPECT_EQ(frames[6 * 2], -16384);
-    EXPECT_EQ(frames[7 * 2 + 1], -16384);
+    ASSERT_NEAR(static_cast<double>(frames.size()), 400.0 * Mixer::kChannels, 2.0 * Mixer::kChannels);
+    for (size_t i = 0; i < frames.size(); i += 2) ASSERT_EQ(frames[i], frames[i + 1]) << i;  // mono to both sides
+    // Away from the step, where a band-limited resampler rings a little.
+    EXPECT_NEAR(frames[100 * 2], 16384, 64);
+    EXPECT_NEAR(frames[300 * 2], -16384, 64);
+}
+
+// sox's files with their RIFF size made too small, as some tools write it:
+// the samples still come from the data chunk, up to the end of the file.
+TEST(WavReader, TooSmallRiffSizeStillGivesTheSamples) {
+    for (const char* file : {"riff_size_at_data.wav", "riff_size_zero.wav"}) {
+        SCOPED_TRACE(file);
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(FileIo::readFile(std::string(VELMORA_SOURCE_DIR "/tests/sound/data/other_tools/") + file, bytes));
+        const CWavData wav = parseOk(bytes);
+        ASSERT_GT(bytes.size(), 44u);
+        // Both files are the plain 44-byte header and then the samples.
+        EXPECT_EQ(wav.samples, std::vector<unsigned char>(bytes.begin() + 44, bytes.end()));
+        const std::vector<int16_t> frames = Wav::toMixerFormat(wav);
+        ASSERT_FALSE(frames.empty());
+        const auto loudest = std::max_element(frames.begin(), frames.end());
+        EXPECT_GT(*loudest, 8000);
+    }
 }
 
 TEST(WavReader, SixteenBitStereoAtMixerRateIsKeptSampleForSample) {
@@ -118,7 +141,9 @@ TEST(WavReader, RefusesMalformedFiles) {
 
 TEST(WavReader, RejectsWhatTheMixerCannotPlay) {
     struct Case { uint16_t channels; uint16_t bits; uint32_t rate; };
-    for (const Case c : {Case{3, 16, 44100}, Case{0, 16, 44100}, Case{1, 24, 44100}, Case{1, 16, 0}}) {
+    // 5373986 Hz: found by fuzzing, SDL's resampler overflowed its sizes.
+    for (const Case c : {Case{3, 16, 44100}, Case{0, 16, 44100}, Case{1, 24, 44100}, Case{1, 16, 0},
+                         Case{2, 8, 5373986}}) {
         const auto bytes = WavBuilder().format(1, c.channels, c.rate, c.bits).chunk("data", {0, 0, 0, 0, 0, 0}).bytes();
         const CWavData wav = parseOk(bytes);
         EXPECT_FALSE(Wav::isPlayable(wav)) << c.channels << " channels, " << c.bits << " bits, " << c.rate << " Hz";
@@ -131,12 +156,74 @@ TEST(WavReader, RejectsWhatTheMixerCannotPlay) {
 TEST(WavReader, FilesFoundByFuzzingConvertWithinBounds) {
     struct Case { const char* file; size_t frames; };
     const size_t longest = static_cast<size_t>(Wav::kMaxMixerSeconds) * Mixer::kRateHz;
-    for (const Case c : {Case{"huge_data_low_rate.wav", longest}}) {
+    // A rate of 5373986 Hz made SDL's resampler overflow its sizes; such a
+    // rate is not playable and converts to nothing.
+    for (const Case c : {Case{"huge_data_low_rate.wav", longest}, Case{"rate_5_mhz.wav", 0}}) {
         std::vector<unsigned char> bytes;
         ASSERT_TRUE(FileIo::readFile(std::string(VELMORA_SOURCE_DIR "/tests/sound/data/") + c.file, bytes)) << c.file;
         CWavData wav;
         ASSERT_TRUE(Wav::parse(bytes.data(), bytes.size(), wav)) << c.file;
         EXPECT_EQ(Wav::toMixerFormat(wav).size(), c.frames * Mixer::kChannels) << c.file;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+struct ToneMeasure {
+    double gainDb;      // the tone's amplitude out against in
+    double residualDb;  // everything else (images, aliases, noise) against the tone
+};
+
+// A tone of a given frequency through the conversion: least-squares fit of
+// the tone on the output, away from both ends.
+ToneMeasure measureTone(uint32_t rate, double frequency) {
+    constexpr double kPi = 3.14159265358979323846;
+    constexpr double kAmplitude = 16000.0;
+    std::vector<int16_t> tone(rate / 2);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<int16_t>(std::lround(kAmplitude * std::sin(2 * kPi * frequency * i / rate)));
+    const auto bytes = WavBuilder().format(1, 1, rate, 16).chunk("data", WavBuilder::samples16(tone)).bytes();
+    const std::vector<int16_t> out = Wav::toMixerFormat(parseOk(bytes));
+    const size_t frames = out.size() / Mixer::kChannels;
+    const size_t first = frames / 10, last = frames - frames / 10;
+    double ss = 0, sc = 0, cc = 0, ys = 0, yc = 0;
+    for (size_t i = first; i < last; ++i) {
+        const double phase = 2 * kPi * frequency * static_cast<double>(i) / Mixer::kRateHz;
+        const double s = std::sin(phase), c = std::cos(phase), y = out[i * Mixer::kChannels];
+        ss += s * s, sc += s * c, cc += c * c, ys += y * s, yc += y * c;
+    }
+    const double det = ss * cc - sc * sc;
+    const double a = (ys * cc - yc * sc) / det, b = (yc * ss - ys * sc) / det;
+    double residual = 0;
+    for (size_t i = first; i < last; ++i) {
+        const double phase = 2 * kPi * frequency * static_cast<double>(i) / Mixer::kRateHz;
+        const double e = out[i * Mixer::kChannels] - a * std::sin(phase) - b * std::cos(phase);
+        residual += e * e;
+    }
+    const double amplitude = std::hypot(a, b);
+    const double residualRms = std::sqrt(residual / static_cast<double>(last - first));
+    return {20 * std::log10(amplitude / kAmplitude), 20 * std::log10(residualRms / (amplitude / std::sqrt(2.0)))};
+}
+
+// Tones up to 0.3 of the file's rate keep their level within a quarter of a
+// decibel and gain nothing else above -35 dB (SDL's resampler: about -0.07 dB
+// and -42 dB at 0.3). Linear interpolation, the reader's old conversion, lost
+// 1 dB at 0.2 and 2.5 dB at 0.3 of the rate, with images only 22 and 13 dB
+// below the tone.
+TEST(WavReader, RateConversionKeepsHighTonesAndAddsNoImages) {
+    const struct {
+        uint32_t rate;
+        double frequency;
+    } cases[] = {{11025, 1100}, {11025, 2200}, {11025, 3300}, {22050, 4400}, {22050, 6600},
+                 {8000, 2400},  {32000, 9600}, {48000, 13000}};
+    for (const auto& c : cases) {
+        const ToneMeasure measure = measureTone(c.rate, c.frequency);
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz file, " + std::to_string(c.frequency) + " Hz tone: gain " +
+                     std::to_string(measure.gainDb) + " dB, rest " + std::to_string(measure.residualDb) + " dB");
+        EXPECT_NEAR(measure.gainDb, 0.0, 0.25);
+        EXPECT_LT(measure.residualDb, -35.0);
     }
 }
 
