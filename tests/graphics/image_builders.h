@@ -2,6 +2,8 @@
 // files with hand-made blocks.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -30,8 +32,12 @@ inline Bytes tgaHeader(int type, int width, int height, int bitsPerPixel, unsign
 }
 
 inline Bytes tga(int type, int width, int height, int bitsPerPixel, const Bytes& pixels) {
-    Bytes file = tgaHeader(type, width, height, bitsPerPixel);
-    file.insert(file.end(), pixels.begin(), pixels.end());
+    // Sized once and filled in place: appending to the 18-byte header makes
+    // GCC 12's optimiser warn of a copy out of its bounds, a known false alarm.
+    const Bytes header = tgaHeader(type, width, height, bitsPerPixel);
+    Bytes file(header.size() + pixels.size());
+    std::copy(header.begin(), header.end(), file.begin());
+    std::copy(pixels.begin(), pixels.end(), file.begin() + static_cast<std::ptrdiff_t>(header.size()));
     return file;
 }
 
