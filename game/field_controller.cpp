@@ -6,6 +6,7 @@
 
 #include "game/ball.h"
 #include "game/field.h"
+#include "game/field_draw.h"
 #include "game/field_host.h"
 #include "game/game_resources.h"
 #include "game/random.h"
@@ -79,21 +80,11 @@ void CFieldController::drawNoWayCross() const {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glLineWidth(kNoWayLineWidthPx);
-    glBegin(GL_LINES);
     glColor4f(0.0f, 0.0f, 0.0f, 0.6f);  // a dark rim keeps the cross visible on red balls
-    glVertex2f(cx - kNoWayHalfSizePx - 1.0f, cy - kNoWayHalfSizePx - 1.0f);
-    glVertex2f(cx + kNoWayHalfSizePx + 1.0f, cy + kNoWayHalfSizePx + 1.0f);
-    glVertex2f(cx + kNoWayHalfSizePx + 1.0f, cy - kNoWayHalfSizePx - 1.0f);
-    glVertex2f(cx - kNoWayHalfSizePx - 1.0f, cy + kNoWayHalfSizePx + 1.0f);
-    glEnd();
+    drawCrossLines(cx, cy, kNoWayHalfSizePx + 1.0f);
     glLineWidth(kNoWayLineWidthPx - 3.0f);
-    glBegin(GL_LINES);
     glColor4f(1.0f, 0.15f, 0.1f, 1.0f);
-    glVertex2f(cx - kNoWayHalfSizePx, cy - kNoWayHalfSizePx);
-    glVertex2f(cx + kNoWayHalfSizePx, cy + kNoWayHalfSizePx);
-    glVertex2f(cx + kNoWayHalfSizePx, cy - kNoWayHalfSizePx);
-    glVertex2f(cx - kNoWayHalfSizePx, cy + kNoWayHalfSizePx);
-    glEnd();
+    drawCrossLines(cx, cy, kNoWayHalfSizePx);
     glLineWidth(1.0f);
     glEnable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);

@@ -259,18 +259,22 @@ void drawOutcomeEmblem(bool won, float alpha) {
     }
     glEnd();
     glLineWidth(7.0f);
-    glBegin(GL_LINES);
-    glVertex2f(kEmblemX - kEmblemCrossHalf, kEmblemY - kEmblemCrossHalf);
-    glVertex2f(kEmblemX + kEmblemCrossHalf, kEmblemY + kEmblemCrossHalf);
-    glVertex2f(kEmblemX + kEmblemCrossHalf, kEmblemY - kEmblemCrossHalf);
-    glVertex2f(kEmblemX - kEmblemCrossHalf, kEmblemY + kEmblemCrossHalf);
-    glEnd();
+    drawCrossLines(kEmblemX, kEmblemY, kEmblemCrossHalf);
     glLineWidth(1.0f);
     glEnable(GL_TEXTURE_2D);
     white(alpha);
 }
 
 }  // namespace
+
+void drawCrossLines(float cx, float cy, float halfSize) {
+    glBegin(GL_LINES);
+    glVertex2f(cx - halfSize, cy - halfSize);
+    glVertex2f(cx + halfSize, cy + halfSize);
+    glVertex2f(cx + halfSize, cy - halfSize);
+    glVertex2f(cx - halfSize, cy + halfSize);
+    glEnd();
+}
 
 // A 1024 by 1024 picture centred on the screen: its overhang hides the edges
 // while the board shakes.

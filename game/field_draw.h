@@ -15,3 +15,7 @@ void drawField(CField& field);
 void drawFieldStatistics(const CField& field, int livesBeforeLoss = -1);
 // The caller sets up any scaling around the call; balls are not shown.
 void drawPreviewMap(const CField& field);
+// Two crossing lines, an X of half size halfSize around (cx, cy), in the
+// current colour and line width: the "no" mark of the no-way cue and of a
+// lost level's emblem.
+void drawCrossLines(float cx, float cy, float halfSize);

@@ -25,11 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <class Widget>
-void clickWidget(ProgramRun& run, const Widget& widget, float offsetX = 0.0f, float offsetY = 0.0f) {
-    run.click(offsetX + widget.m_x + widget.m_width / 2.0f, offsetY + widget.m_y + widget.m_height / 2.0f);
-}
-
 // A resting ball that may move and a free cell it can reach.
 bool findMove(const CField& board, CellPos& from, CellPos& to) {
     for (const CellPos& ball : board.cells()) {
@@ -130,12 +125,12 @@ TEST_F(FirstRun, APlayerTourOfTheWholeProgramSurvivesARestart) {
         EXPECT_EQ(menu.keptGame(), nullptr);
 
         // Play opens the level choice; its start button begins a game.
-        clickWidget(run, *menu.m_game_btn);
+        run.clickWidget(*menu.m_game_btn);
         ASSERT_TRUE(run.runUntil([&] { return menu.levelSelectWindow() && run.inputReceiver() == static_cast<CScreen*>(menu.levelSelectWindow()); }, 60));
         run.frames(20);
         run.shot("02_level_choice");
         EXPECT_EQ(menu.levelSelectWindow()->chosenLevel(), 1);
-        clickWidget(run, *menu.levelSelectWindow()->m_ok_btn);
+        run.clickWidget(*menu.levelSelectWindow()->m_ok_btn);
         ASSERT_TRUE(run.runUntil([&] { return run.gameScreen() != nullptr; }, 60));
         CGameScreen& game = *run.gameScreen();
         EXPECT_EQ(game.boardLevel(), 1);
@@ -201,61 +196,61 @@ TEST_F(FirstRun, APlayerTourOfTheWholeProgramSurvivesARestart) {
         EXPECT_EQ(menu.keptGame(), &game);
 
         // Play now offers the kept game with its level and score.
-        clickWidget(run, *menu.m_game_btn);
+        run.clickWidget(*menu.m_game_btn);
         ASSERT_TRUE(run.runUntil([&] { return menu.continueDialog() != nullptr; }, 30));
         CContinueDialog& dialog = *menu.continueDialog();
         EXPECT_EQ(dialog.m_level, 1);
         EXPECT_EQ(dialog.m_score, board.score());
         run.frames(30);
         run.shot("07_continue_dialog");
-        clickWidget(run, *dialog.m_continuesaved_btn, dialog.m_x, dialog.m_y);
+        run.clickWidget(*dialog.m_continuesaved_btn, dialog.m_x, dialog.m_y);
         ASSERT_TRUE(run.runUntil([&] { return run.gameScreen() == &game; }, 60));
         EXPECT_EQ(game.game().board(), &board);
         EXPECT_EQ(board.snapshot().ballColors, beforeLeaving.ballColors);
         run.frames(10);
         run.shot("08_game_continued");
-        clickWidget(run, *game.mainMenuButton());
+        run.clickWidget(*game.mainMenuButton());
         ASSERT_TRUE(run.runUntil([&] { return run.inputReceiver() == &menu; }, 30));
 
         // Options: dragons off and on, full screen off and on.
-        clickWidget(run, *menu.m_options_btn);
+        run.clickWidget(*menu.m_options_btn);
         ASSERT_TRUE(run.runUntil([&] { return menu.optionsWindow() && run.inputReceiver() == static_cast<CScreen*>(menu.optionsWindow()); }, 60));
         COptionsWindow& options = *menu.optionsWindow();
         run.frames(20);
         run.shot("09_options");
         const bool dragons = config().m_show_dragons;
-        clickWidget(run, *options.m_dragons_cb);
+        run.clickWidget(*options.m_dragons_cb);
         run.frames(2);
         EXPECT_NE(options.m_dragons_cb->isChecked(), dragons);
-        clickWidget(run, *options.m_fs_cb);
+        run.clickWidget(*options.m_fs_cb);
         ASSERT_TRUE(run.runUntil([&] { return !run.app().isFullScreen(); }, 30));
         run.frames(10);
         run.shot("10_options_windowed");
-        clickWidget(run, *options.m_fs_cb);
+        run.clickWidget(*options.m_fs_cb);
         ASSERT_TRUE(run.runUntil([&] { return run.app().isFullScreen(); }, 30));
-        clickWidget(run, *options.m_dragons_cb);
+        run.clickWidget(*options.m_dragons_cb);
         run.frames(2);
         EXPECT_EQ(options.m_dragons_cb->isChecked(), dragons);
-        clickWidget(run, *options.m_close_btn);
+        run.clickWidget(*options.m_close_btn);
         ASSERT_TRUE(run.runUntil([&] { return run.inputReceiver() == &menu; }, 30));
         EXPECT_EQ(config().m_show_dragons, dragons);
 
         // Help: a page forward and back.
-        clickWidget(run, *menu.m_help_btn);
+        run.clickWidget(*menu.m_help_btn);
         ASSERT_TRUE(run.runUntil([&] { return menu.helpWindow() && run.inputReceiver() == static_cast<CScreen*>(menu.helpWindow()); }, 60));
         CHelpWindow& help = *menu.helpWindow();
         run.frames(20);
         run.shot("11_help_first_page");
         ASSERT_GT(help.pageCount(), 1);
         const int firstPage = help.currentPage();
-        clickWidget(run, *help.m_next_btn);
+        run.clickWidget(*help.m_next_btn);
         run.frames(10);
         EXPECT_EQ(help.currentPage(), firstPage + 1);
         run.shot("12_help_second_page");
-        clickWidget(run, *help.m_prev_btn);
+        run.clickWidget(*help.m_prev_btn);
         run.frames(5);
         EXPECT_EQ(help.currentPage(), firstPage);
-        clickWidget(run, *help.m_close_btn);
+        run.clickWidget(*help.m_close_btn);
         ASSERT_TRUE(run.runUntil([&] { return run.inputReceiver() == &menu; }, 30));
 
         // The close button ends the loop; shutdown writes the three files.
@@ -292,12 +287,12 @@ TEST_F(FirstRun, APlayerTourOfTheWholeProgramSurvivesARestart) {
         EXPECT_EQ(restored.cellStates, keptBoard.cellStates);
         EXPECT_EQ(restored.score, keptBoard.score);
         run.frames(10);
-        clickWidget(run, *menu.m_game_btn);
+        run.clickWidget(*menu.m_game_btn);
         ASSERT_TRUE(run.runUntil([&] { return menu.continueDialog() != nullptr; }, 30));
         run.frames(30);
         run.shot("13_continue_after_restart");
         CContinueDialog& dialog = *menu.continueDialog();
-        clickWidget(run, *dialog.m_continuesaved_btn, dialog.m_x, dialog.m_y);
+        run.clickWidget(*dialog.m_continuesaved_btn, dialog.m_x, dialog.m_y);
         ASSERT_TRUE(run.runUntil([&] { return run.gameScreen() == game; }, 60));
         // Not a first start any more, and hints are off by default: no hint.
         EXPECT_EQ(game->hintCount(), 0u);

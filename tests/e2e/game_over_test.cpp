@@ -37,11 +37,6 @@ void writeTinyLevel(const fs::path& folder) {
     out << "5\r\n0\r\n200\r\n0\r\n3\r\n5\r\n" << std::string(15, '0');
 }
 
-template <class Widget>
-void clickWidget(ProgramRun& run, const Widget& widget) {
-    run.click(widget.m_x + widget.m_width / 2.0f, widget.m_y + widget.m_height / 2.0f);
-}
-
 // When new balls happen to make a line the board is not full yet: move any
 // ball to any free cell it can reach.
 bool moveAnyBall(ProgramRun& run, const CField& board) {
@@ -70,16 +65,10 @@ TEST(GameOver, FourLostLevelsEndTheGameAndTheNameReachesTheScoreTable) {
         ProgramRun run(folder);
         ASSERT_TRUE(run.start());
         CMainMenuScreen& menu = run.menu();
-        run.frames(5);
-        clickWidget(run, *menu.m_game_btn);
-        ASSERT_TRUE(run.runUntil([&] { return run.inputReceiver() == menu.levelSelectWindow(); }, 60));
-        run.frames(10);
-        clickWidget(run, *menu.levelSelectWindow()->m_ok_btn);
-        ASSERT_TRUE(run.runUntil([&] { return run.gameScreen() != nullptr; }, 60));
-        CGameScreen& game = *run.gameScreen();
-        run.frames(30);
-        run.click(400, 300);  // the opening hint of a first start
-        ASSERT_TRUE(run.runUntil([&] { return game.hintCount() == 0; }, 200));
+        CGameScreen* started = run.startGameFromMenu();
+        ASSERT_NE(started, nullptr);
+        CGameScreen& game = *started;
+        ASSERT_TRUE(run.dismissOpeningHint(game));
 
         int lostLevels = 0;
         int livesSeen = game.game().lives();
@@ -128,7 +117,7 @@ TEST(GameOver, FourLostLevelsEndTheGameAndTheNameReachesTheScoreTable) {
         EXPECT_EQ(menu.scoreTable().points(0, 0), finalScore);
         run.frames(40);
         run.shot("23_score_table_window");
-        clickWidget(run, menu.scoreTableWindow()->closeButton());
+        run.clickWidget(menu.scoreTableWindow()->closeButton());
         ASSERT_TRUE(run.runUntil([&] { return run.inputReceiver() == &menu; }, 60));
         run.pressCloseButton();
         run.frames(3);
@@ -167,17 +156,8 @@ void loseOneLevel(ProgramRun& run, CGameScreen& game, const std::string& panelSh
 
 // A game on the tiny level with no spare life left, past its opening hint.
 CGameScreen* startLastLife(ProgramRun& run) {
-    CMainMenuScreen& menu = run.menu();
-    run.frames(5);
-    clickWidget(run, *menu.m_game_btn);
-    if (!run.runUntil([&] { return run.inputReceiver() == menu.levelSelectWindow(); }, 60)) return nullptr;
-    run.frames(5);
-    clickWidget(run, *menu.levelSelectWindow()->m_ok_btn);
-    if (!run.runUntil([&] { return run.gameScreen() != nullptr; }, 60)) return nullptr;
-    CGameScreen* game = run.gameScreen();
-    run.frames(30);
-    run.click(400, 300);
-    if (!run.runUntil([&] { return game->hintCount() == 0; }, 200)) return nullptr;
+    CGameScreen* game = run.startGameFromMenu();
+    if (game == nullptr || !run.dismissOpeningHint(*game)) return nullptr;
     game->game().setLives(0);
     return game;
 }
@@ -216,14 +196,9 @@ TEST(GameOver, AWonLevelShowsItsOwnPanelAndCostsNoLife) {
     {
         ProgramRun run(folder);
         ASSERT_TRUE(run.start());
-        CMainMenuScreen& menu = run.menu();
-        run.frames(5);
-        clickWidget(run, *menu.m_game_btn);
-        ASSERT_TRUE(run.runUntil([&] { return run.inputReceiver() == menu.levelSelectWindow(); }, 60));
-        run.frames(5);
-        clickWidget(run, *menu.levelSelectWindow()->m_ok_btn);
-        ASSERT_TRUE(run.runUntil([&] { return run.gameScreen() != nullptr; }, 60));
-        CGameScreen& game = *run.gameScreen();
+        CGameScreen* started = run.startGameFromMenu();
+        ASSERT_NE(started, nullptr);
+        CGameScreen& game = *started;
         CField& board = *game.game().board();
         ASSERT_EQ(board.state(), CField::Intro);
         for (const CellPos& cell : board.cells()) board.setCellState(cell.row, cell.col, CCellBack::Clean);

@@ -27,11 +27,6 @@ void writeOneRowLevel(const fs::path& folder) {
     out << "2\r\n0\r\n0\r\n0\r\n1\r\n5\r\n11112";
 }
 
-template <class Widget>
-void clickWidget(ProgramRun& run, const Widget& widget) {
-    run.click(widget.m_x + widget.m_width / 2.0f, widget.m_y + widget.m_height / 2.0f);
-}
-
 TEST(NextLevel, AWinBeforeAMissingLevelEndsTheGameAndSaysWhy) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
     // No pack and only the test's level 1: level 2 is missing.
@@ -40,17 +35,10 @@ TEST(NextLevel, AWinBeforeAMissingLevelEndsTheGameAndSaysWhy) {
     {
         ProgramRun run(folder);
         ASSERT_TRUE(run.start());
-        CMainMenuScreen& menu = run.menu();
-        run.frames(5);
-        clickWidget(run, *menu.m_game_btn);
-        ASSERT_TRUE(run.runUntil([&] { return run.inputReceiver() == menu.levelSelectWindow(); }, 60));
-        run.frames(10);
-        clickWidget(run, *menu.levelSelectWindow()->m_ok_btn);
-        ASSERT_TRUE(run.runUntil([&] { return run.gameScreen() != nullptr; }, 60));
-        CGameScreen& game = *run.gameScreen();
-        run.frames(30);
-        run.click(400, 300);  // the opening hint of a first start
-        ASSERT_TRUE(run.runUntil([&] { return game.hintCount() == 0; }, 200));
+        CGameScreen* started = run.startGameFromMenu();
+        ASSERT_NE(started, nullptr);
+        CGameScreen& game = *started;
+        ASSERT_TRUE(run.dismissOpeningHint(game));
         CField& board = *game.game().board();
         // A board without balls waits for one; the clean cell gets the other colour.
         board.putBall(0, 4, 1);

@@ -11,7 +11,9 @@
 #include "app/application.h"
 #include "files/paths.h"
 #include "game/game_screen.h"
+#include "screens/level_select_window.h"
 #include "screens/main_menu_screen.h"
+#include "ui/button.h"
 
 namespace fs = std::filesystem;
 
@@ -56,6 +58,23 @@ void ProgramRun::shutDown() { m_program.shutDown(); }
 void ProgramRun::focus(bool gained) {
     pushWindowEvent(gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
     frame();
+}
+
+CGameScreen* ProgramRun::startGameFromMenu() {
+    CMainMenuScreen& mainMenu = menu();
+    frames(5);
+    clickWidget(*mainMenu.m_game_btn);
+    if (!runUntil([&] { return inputReceiver() == mainMenu.levelSelectWindow(); }, 60)) return nullptr;
+    frames(10);
+    clickWidget(*mainMenu.levelSelectWindow()->m_ok_btn);
+    if (!runUntil([&] { return gameScreen() != nullptr; }, 60)) return nullptr;
+    return gameScreen();
+}
+
+bool ProgramRun::dismissOpeningHint(CGameScreen& game) {
+    frames(30);
+    click(400, 300);
+    return runUntil([&] { return game.hintCount() == 0; }, 200);
 }
 
 CApplication& ProgramRun::app() const { return *CApplication::get(); }

@@ -55,6 +55,18 @@ public:
     void key(SDL_Keycode key);
     void type(const std::string& text);
     void pressCloseButton();
+    // Clicks the middle of a widget; a dialog's widgets sit at its corner
+    // (offsetX, offsetY).
+    template <class Widget>
+    void clickWidget(const Widget& widget, float offsetX = 0.0f, float offsetY = 0.0f) {
+        click(offsetX + widget.m_x + widget.m_width / 2.0f, offsetY + widget.m_y + widget.m_height / 2.0f);
+    }
+    // From the main menu without a kept game: New Game, then Start on the
+    // level choice as it opens. The new game screen, or null if it never came.
+    CGameScreen* startGameFromMenu();
+    // Lets the opening hint of a first start show and clicks it away; false
+    // if it did not go.
+    bool dismissOpeningHint(CGameScreen& game);
     // The window loses or regains the keyboard focus (the game pauses while
     // it is in the background).
     void focus(bool gained);

@@ -171,14 +171,19 @@ TEST(StatisticsPanel, TimeShowsMinutesAndSecondsWithTwoDigits) {
     for (const auto& c : cases) EXPECT_EQ(formatTimeOnLevel(c.ms), c.text) << c.ms;
 }
 
-TEST(StatisticsPanel, AFullBoardShowsNotCompletedWithNoBonuses) {
-    RecordingHost host;
-    // Seven cells in one row, five colours: fill it without lines.
+// Seven cells in one row filled without a line: the level ends lost.
+std::unique_ptr<CField> lostBoard(RecordingHost& host) {
     auto field = makeField(makeLevel(1, 7, uniformMap(1, 7, '0')), &host);
     const int colours[] = {0, 1, 0, 1, 0, 1, 0};
     for (int col = 0; col < 7; ++col) field->putBall(0, col, colours[col]);
     finishIntro(*field);
     runUpdates(*field, 3);
+    return field;
+}
+
+TEST(StatisticsPanel, AFullBoardShowsNotCompletedWithNoBonuses) {
+    RecordingHost host;
+    auto field = lostBoard(host);
     ASSERT_TRUE(field->levelOver());
     ASSERT_FALSE(field->levelCompleted());
     const std::vector<PanelText> texts = statisticsPanelTexts(*field);
@@ -207,11 +212,7 @@ TEST(StatisticsPanel, ALostLevelSaysHowManyLivesAreLeft) {
     for (const auto& c : cases) EXPECT_EQ(lifeLostText(c.livesBeforeLoss), c.text);
 
     RecordingHost host;
-    auto field = makeField(makeLevel(1, 7, uniformMap(1, 7, '0')), &host);
-    const int colours[] = {0, 1, 0, 1, 0, 1, 0};
-    for (int col = 0; col < 7; ++col) field->putBall(0, col, colours[col]);
-    finishIntro(*field);
-    runUpdates(*field, 3);
+    auto field = lostBoard(host);
     ASSERT_FALSE(field->levelCompleted());
     const std::vector<PanelText> texts = statisticsPanelTexts(*field, 2);
     ASSERT_EQ(texts.size(), 8u);
