@@ -72,6 +72,18 @@ public:
     CField& operator=(const CField&) = delete;
 
     void update(float dtMs);
+    // One update with exactly the rules of update() for a board nobody
+    // watches (the simulator's measuring mode): the same balls, cells, score,
+    // statistics and random numbers after every call. It skips what only
+    // feeds the drawing (cell background and path marker fades, the streak
+    // meter's and previews' fades stay where they are) and only touches the
+    // balls that are animating; the end tests run again only after something
+    // changed. Boards, states and effects it cannot shortcut get a full
+    // update().
+    void updateRules(float dtMs);
+    // In Play, the level not over, no effect running and every ball resting:
+    // the moment a careful player moves.
+    bool atRest() const;
 
     // Geometry.
     const FieldGeometry& geometry() const { return m_geometry; }
@@ -183,6 +195,12 @@ private:
     void endOfLevelTest();
     void emptyBoardBonus();
 
+    // What updateRules() looks at: the balls not resting (and resting balls
+    // still settling after growing in), in row order.
+    void collectActiveBalls();
+    void runEndSteps(float dtMs);
+    void forgetShortcuts() { m_activeValid = false; m_endStepsQuiet = false; }
+
     // Lines.
     bool matchesBall(CellPos cell, int color) const;
     void detectLine(CellPos origin, const Axis& axis);
@@ -232,4 +250,19 @@ private:
 
     // Line resolution scratch: the cells of the marked balls of one update.
     std::vector<CellPos> m_resolution;
+    std::vector<CellPos> m_line;
+    // A line needs resting balls, so after a scan that found nothing only a
+    // ball coming to rest (or put on the board) can make one: until then the
+    // scan is skipped.
+    bool m_linesUnchanged = false;
+
+    struct ActiveBall {
+        CellPos cell;
+        CBall* ball;
+    };
+    std::vector<ActiveBall> m_active;
+    bool m_activeValid = false;
+    // The end steps of the last updateRules() changed nothing.
+    bool m_endStepsQuiet = false;
+    int m_ballsRemoved = 0;
 };
