@@ -23,11 +23,16 @@ public:
 private:
     void readBoard(const CField& field);
     void labelFreeAreas(const CField& field);
-    int evaluate(const CField& field, CellPos from, CellPos to, int color) const;
-    int evaluateColor(const CField& field, CellPos from, CellPos to, int color) const;
-    int colorAt(const CField& field, CellPos cell) const;
+    int evaluate(const CField& field, int from, int to, int color) const;
+    int evaluateColor(int from, int to, int color) const;
+    void buildSteps(const FieldGeometry& g);
 
-    std::vector<int> m_colors;   // per position: ball colour or -1
+    // The board as plain numbers, read once per move: the evaluation walks
+    // these instead of asking the board cell by cell.
+    std::vector<int> m_colors;   // per position: ball colour, -1 free, -2 hole
+    std::vector<int> m_steps;    // per position and AxisStep: the next position, or -1 off the board
+    int m_stepRows = -1;
+    int m_stepWidth = -1;
     std::vector<int> m_area;     // per position: free area label or -1
     std::vector<char> m_unclean; // per position: the cell still needs cleaning
 };
