@@ -169,18 +169,6 @@ void CField::computeSweepDelays() {
     }
 }
 
-bool CField::cellExists(int row, int col) const {
-    return m_geometry.inRange(row, col) && m_cellBacks[static_cast<size_t>(index(row, col))] != nullptr;
-}
-
-CBall* CField::ballAt(int row, int col) const {
-    return m_geometry.inRange(row, col) ? m_field[static_cast<size_t>(index(row, col))].get() : nullptr;
-}
-
-CCellBack* CField::cellBackAt(int row, int col) const {
-    return m_geometry.inRange(row, col) ? m_cellBacks[static_cast<size_t>(index(row, col))].get() : nullptr;
-}
-
 CPathPoint* CField::pathPointAt(int row, int col) const {
     return m_geometry.inRange(row, col) ? m_pathPoints[static_cast<size_t>(index(row, col))].get() : nullptr;
 }

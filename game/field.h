@@ -90,7 +90,9 @@ public:
     int rowOf(int y) const { return m_geometry.rowOf(y); }
     int columnOf(int x, int y) const { return m_geometry.columnOf(x, y); }
     Vec4 cellCentre(int row, int col) const { return m_geometry.cellCentre(row, col); }
-    bool cellExists(int row, int col) const;
+    bool cellExists(int row, int col) const {
+        return m_geometry.inRange(row, col) && m_cellBacks[static_cast<size_t>(index(row, col))] != nullptr;
+    }
 
     // Picking up and moving.
     int pickUp(int row, int col);
@@ -136,9 +138,13 @@ public:
     FieldHost& host() const { return *m_host; }
 
     // Per-cell objects; nullptr for holes, empty cells and positions outside.
-    CBall* ballAt(int row, int col) const;
+    CBall* ballAt(int row, int col) const {
+        return m_geometry.inRange(row, col) ? m_field[static_cast<size_t>(index(row, col))].get() : nullptr;
+    }
     CBall* ballAt(CellPos cell) const { return ballAt(cell.row, cell.col); }
-    CCellBack* cellBackAt(int row, int col) const;
+    CCellBack* cellBackAt(int row, int col) const {
+        return m_geometry.inRange(row, col) ? m_cellBacks[static_cast<size_t>(index(row, col))].get() : nullptr;
+    }
     CPathPoint* pathPointAt(int row, int col) const;
     // The ball picked up by the player, if any.
     CBall* selectedBall(CellPos* where = nullptr) const;
