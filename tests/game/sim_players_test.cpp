@@ -43,8 +43,8 @@ TEST(SimPlayers, EveryBotThatPlansTakesALineOneMoveAway) {
     const Case cases[] = {
         {BotKind::Strong, {}},
         {BotKind::Novice, {}},
-        // The casual bot plays the colour it has most of: here red.
-        {BotKind::Casual, {{{2, 2}, kBlue}}},
+        // The casual bot sees the red line even with more blues about.
+        {BotKind::Casual, {{{2, 0}, kBlue}, {{2, 6}, kBlue}, {{6, 6}, kBlue}, {{8, 0}, kBlue}}},
     };
     for (const Case& c : cases) {
         std::vector<Ball> balls = kRedLineWaiting;
@@ -63,11 +63,11 @@ TEST(SimPlayers, EveryBotThatPlansTakesALineOneMoveAway) {
     }
 }
 
-// Four blues, none of them a move away from a line, outnumber the reds: the
-// casual bot works on blue and leaves the red line, the strong bot takes it.
-TEST(SimPlayers, CasualBotLooksOnlyAtTheColourItHasMostOf) {
-    std::vector<Ball> balls = kRedLineWaiting;
-    for (CellPos cell : {CellPos{0, 4}, CellPos{2, 0}, CellPos{6, 6}, CellPos{8, 0}}) balls.push_back({cell, kBlue});
+// No line is a move away. Four blues outnumber two reds: the casual bot
+// builds with blue, beside another blue, a pair with room to grow.
+TEST(SimPlayers, CasualBotBuildsWithTheColourItHasMostOf) {
+    std::vector<Ball> balls = {{{0, 0}, kRed}, {{0, 4}, kRed}};
+    for (CellPos cell : {CellPos{2, 0}, CellPos{2, 6}, CellPos{6, 6}, CellPos{8, 0}}) balls.push_back({cell, kBlue});
     auto field = boardWith(balls);
     int planned = 0;
     for (unsigned int seed = 1; seed <= 20; ++seed) {
@@ -76,7 +76,6 @@ TEST(SimPlayers, CasualBotLooksOnlyAtTheColourItHasMostOf) {
         if (move->value == 0) continue;
         ++planned;
         EXPECT_EQ(field->ballAt(move->from)->color(), kBlue) << "seed " << seed;
-        // It builds a pair with room to grow next to another blue.
         EXPECT_EQ(move->value, 2) << "seed " << seed;
         bool besideBlue = false;
         for (const Ball& b : balls) {
@@ -85,9 +84,6 @@ TEST(SimPlayers, CasualBotLooksOnlyAtTheColourItHasMostOf) {
         EXPECT_TRUE(besideBlue) << "seed " << seed;
     }
     EXPECT_GT(planned, 10);
-    const auto strong = makePlayer(BotKind::Strong, 1)->chooseMove(*field);
-    ASSERT_TRUE(strong);
-    EXPECT_EQ(strong->to, (CellPos{4, 2}));
 }
 
 TEST(SimPlayers, CasualBotSometimesMovesWithoutAPlan) {

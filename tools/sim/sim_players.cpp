@@ -201,10 +201,10 @@ std::optional<BotMove> CasualPlayer::chooseMove(const CField& field) {
     }
     std::sort(colors.begin(), colors.end());
     const FieldGeometry& g = field.geometry();
-    for (const auto& [negativeCount, color] : colors) {
-        if (negativeCount == 0) break;
-        // Value: the run the move leaves, if it has room to become a line.
-        int bestValue = 1;
+    // The best move of one colour's balls to free cells beside others of it:
+    // value 3 or more makes a line, less leaves a run with room for one.
+    auto bestFor = [&](int color, int minValue) {
+        int bestValue = minValue;
         std::vector<BotMove> best;
         for (const CellPos& from : movers) {
             if (m_view.colorAt(from) != color) continue;
@@ -218,14 +218,30 @@ std::optional<BotMove> CasualPlayer::chooseMove(const CField& field) {
                 bool room = false;
                 const int run = m_view.runAfterMove(from, to, color, &room);
                 const int value = run >= kMinLine ? run : (room ? run : 0);
+                if (value < minValue || value < bestValue) continue;
                 if (value > bestValue) {
                     bestValue = value;
                     best.clear();
                 }
-                if (value == bestValue) best.push_back(BotMove{from, to, value});
+                best.push_back(BotMove{from, to, value});
             }
         }
-        if (!best.empty()) return best[static_cast<size_t>(m_random.below(static_cast<int>(best.size())))];
+        return best;
+    };
+    auto pick = [&](const std::vector<BotMove>& moves) {
+        return moves[static_cast<size_t>(m_random.below(static_cast<int>(moves.size())))];
+    };
+    // One colour at a time, most balls first: a line one move away...
+    for (const auto& [negativeCount, color] : colors) {
+        if (negativeCount == 0) break;
+        const std::vector<BotMove> lines = bestFor(color, kMinLine);
+        if (!lines.empty()) return pick(lines);
+    }
+    // ...else a run of the colour with most balls that can grow into a line.
+    for (const auto& [negativeCount, color] : colors) {
+        if (negativeCount == 0) break;
+        const std::vector<BotMove> runs = bestFor(color, 2);
+        if (!runs.empty()) return pick(runs);
     }
     return unplanned();
 }

@@ -5,12 +5,13 @@
 //
 //   strong  SimBot: every ball to every cell it can reach, the best line or,
 //           failing that, the best start of one over cells still to clean.
-//   casual  A person who plays one colour at a time: it picks a colour (the
-//           one with the most balls), looks only at balls of that colour and
-//           at free cells next to others of it, and takes a move that makes a
-//           line there, else the one that leaves the longest run with room to
-//           become a line (a line two or three moves away). One move in eight
-//           it moves a ball somewhere without a plan.
+//   casual  A person who looks at one colour at a time, most balls first,
+//           and only at free cells beside balls of that colour: the first
+//           colour with a line one move away gets it; with no line in sight it
+//           builds the longest run with room to become a line (a line two or
+//           three moves away) in the first colour that has one. It does not
+//           weigh cells still to clean. One move in eight it moves a ball
+//           somewhere without a plan.
 //   novice  Takes the first move it sees, in reading order, that makes a line
 //           of the moved ball's colour; else it moves a random ball to the
 //           reachable free cell nearest another ball of its colour.
