@@ -14,6 +14,8 @@ bool matches(int entry, int color) { return entry >= 0 && (CBall::isSpecial(entr
 }  // namespace
 
 constexpr int kDirections = 6;
+// No ball leaves any cell: for walks that hold for every ball but a few.
+constexpr int kNoPosition = -100;
 
 void SimBot::buildSteps(const FieldGeometry& g) {
     if (m_stepRows == g.rows() && m_stepWidth == g.width()) return;
@@ -73,6 +75,10 @@ void SimBot::labelFreeAreas(const CField& field) {
 std::optional<BotMove> SimBot::chooseMove(const CField& field) {
     readBoard(field);
     labelFreeAreas(field);
+    ++m_stamp;
+    m_visited.clear();
+    m_walks.resize(static_cast<size_t>(field.geometry().positionCount()) * CBall::kJoker);
+    m_broken.resize(m_walks.size());
     const FieldGeometry& g = field.geometry();
     std::optional<BotMove> best;
     std::vector<int> areas;
@@ -100,7 +106,7 @@ std::optional<BotMove> SimBot::chooseMove(const CField& field) {
     return best;
 }
 
-int SimBot::evaluate(const CField& field, int from, int to, int color) const {
+int SimBot::evaluate(const CField& field, int from, int to, int color) {
     if (!CBall::isSpecial(color)) return evaluateColor(from, to, color);
     // A special ball joins any colour: judge it by the colour it serves best.
     int best = 0;
@@ -110,7 +116,38 @@ int SimBot::evaluate(const CField& field, int from, int to, int color) const {
     return best;
 }
 
-int SimBot::evaluateColor(int from, int to, int color) const {
+int SimBot::evaluateColor(int from, int to, int color) {
+    if (color < 0 || color >= CBall::kJoker) {
+        bool line = false;
+        const int value = walkValue(from, to, color, line, nullptr);
+        return line ? value : value - brokenPartners(from, to, color);
+    }
+    CachedWalk& walk = m_walks[static_cast<size_t>(to * CBall::kJoker + color)];
+    if (walk.stamp != m_stamp) {
+        walk.stamp = m_stamp;
+        walk.visitedBegin = static_cast<int>(m_visited.size());
+        walk.value = walkValue(kNoPosition, to, color, walk.line, &m_visited);
+        walk.visitedEnd = static_cast<int>(m_visited.size());
+    }
+    const auto begin = m_visited.begin() + walk.visitedBegin;
+    const auto end = m_visited.begin() + walk.visitedEnd;
+    if (std::find(begin, end, from) != end) {
+        bool line = false;
+        const int value = walkValue(from, to, color, line, nullptr);
+        return line ? value : value - brokenPartners(from, to, color);
+    }
+    if (walk.line) return walk.value;
+    // The target is free, so it is never one of the partners left behind:
+    // they depend on the ball and the colour only.
+    CachedWalk& broken = m_broken[static_cast<size_t>(from * CBall::kJoker + color)];
+    if (broken.stamp != m_stamp) {
+        broken.stamp = m_stamp;
+        broken.value = brokenPartners(from, to, color);
+    }
+    return walk.value - broken.value;
+}
+
+int SimBot::walkValue(int from, int to, int color, bool& line, std::vector<int>* visited) const {
     const int* steps = m_steps.data();
     auto colorAt = [&](int at) { return at < 0 ? -2 : m_colors[static_cast<size_t>(at)]; };
     int lineBalls = 0;
@@ -124,6 +161,7 @@ int SimBot::evaluateColor(int from, int to, int color) const {
             const int d = static_cast<int>(direction);
             bool run = true;
             for (int at = steps[to * kDirections + d];; at = steps[at * kDirections + d]) {
+                if (visited && at >= 0) visited->push_back(at);
                 int entry = colorAt(at);
                 if (at == from) entry = -1;  // the moving ball leaves its cell
                 if (entry == -2) break;
@@ -148,13 +186,17 @@ int SimBot::evaluateColor(int from, int to, int color) const {
             shape += same * (10 + 6 * unclean);
         }
     }
-    if (lineBalls > 0) return kLineBase + lineBalls * kPerLineBall + lineUnclean * kPerCleanedCell;
+    line = lineBalls > 0;
+    if (line) return kLineBase + lineBalls * kPerLineBall + lineUnclean * kPerCleanedCell;
+    return shape + 2 * m_unclean[static_cast<size_t>(to)];
+}
 
-    // Moving a ball away from its own partners undoes earlier work.
+// Moving a ball away from its own partners undoes earlier work.
+int SimBot::brokenPartners(int from, int to, int color) const {
     int broken = 0;
     for (int d = 0; d < kDirections; ++d) {
-        const int n = steps[from * kDirections + d];
-        if (n >= 0 && n != to && matches(colorAt(n), color)) ++broken;
+        const int n = m_steps[static_cast<size_t>(from * kDirections + d)];
+        if (n >= 0 && n != to && matches(m_colors[static_cast<size_t>(n)], color)) ++broken;
     }
-    return shape + 2 * m_unclean[static_cast<size_t>(to)] - 4 * broken;
+    return 4 * broken;
 }

@@ -23,8 +23,29 @@ public:
 private:
     void readBoard(const CField& field);
     void labelFreeAreas(const CField& field);
-    int evaluate(const CField& field, int from, int to, int color) const;
-    int evaluateColor(int from, int to, int color) const;
+    int evaluate(const CField& field, int from, int to, int color);
+    int evaluateColor(int from, int to, int color);
+    // The value of a ball of the colour arriving at to, with from counted as
+    // free; the positions the walks looked at go to visited. A line's value
+    // is final (line true); otherwise the caller takes off the partners the
+    // ball leaves behind.
+    int walkValue(int from, int to, int color, bool& line, std::vector<int>* visited) const;
+    int brokenPartners(int from, int to, int color) const;
+
+    // What walkValue() answers for a target and a colour does not depend on
+    // which ball comes unless that ball's cell is among the looked-at
+    // positions, so it is worked out once per target and colour per move.
+    struct CachedWalk {
+        int stamp = -1;
+        int value = 0;
+        bool line = false;
+        int visitedBegin = 0;
+        int visitedEnd = 0;
+    };
+    std::vector<CachedWalk> m_walks;  // per target position and colour
+    std::vector<CachedWalk> m_broken; // per starting position and colour: value only
+    std::vector<int> m_visited;
+    int m_stamp = 0;
     void buildSteps(const FieldGeometry& g);
 
     // The board as plain numbers, read once per move: the evaluation walks
