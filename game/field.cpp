@@ -169,18 +169,6 @@ void CField::computeSweepDelays() {
     }
 }
 
-bool CField::cellExists(int row, int col) const {
-    return m_geometry.inRange(row, col) && m_cellBacks[static_cast<size_t>(index(row, col))] != nullptr;
-}
-
-CBall* CField::ballAt(int row, int col) const {
-    return m_geometry.inRange(row, col) ? m_field[static_cast<size_t>(index(row, col))].get() : nullptr;
-}
-
-CCellBack* CField::cellBackAt(int row, int col) const {
-    return m_geometry.inRange(row, col) ? m_cellBacks[static_cast<size_t>(index(row, col))].get() : nullptr;
-}
-
 CPathPoint* CField::pathPointAt(int row, int col) const {
     return m_geometry.inRange(row, col) ? m_pathPoints[static_cast<size_t>(index(row, col))].get() : nullptr;
 }
@@ -249,6 +237,110 @@ void CField::update(float dtMs) {
     updateEffects(dtMs);
     endOfLevelTest();
     emptyBoardBonus();
+    forgetShortcuts();
+}
+
+// Why the shortcuts give the same game: outside Intro and Over and without a
+// running effect, the end steps (spawning end, dead balls, lines, effects, end
+// of level, empty-board bonus) read only which balls stand where, their
+// states, and the previews. A resting ball changes none of that by itself, so
+// only the animating balls need updating, and when none of them changed state
+// the end steps would do exactly what they did last time: nothing, if that is
+// what they did. The cell backgrounds' delays only matter in Intro and Over.
+void CField::updateRules(float dtMs) {
+    if ((m_state != Play && m_state != Spawning) || !m_effects.empty()) {
+        update(dtMs);
+        return;
+    }
+    if (!m_activeValid) collectActiveBalls();
+    updateStreakMeter();
+    const int ms = static_cast<int>(dtMs);
+    m_idleTime = std::max(0, m_idleTime + ms);
+    if (m_state == Play && !m_levelOver) {
+        m_statTimeOnLevel += ms;
+    }
+    if (m_state == Play) {
+        m_newCellsAlpha = std::clamp(m_newCellsAlpha + m_newCellsAlphaStep, 0.0f, 1.0f);
+    }
+    m_moveFinished = false;
+    bool stateChanged = false;
+    for (const ActiveBall& active : m_active) {
+        CBall* ball = active.ball;
+        const int before = ball->state();
+        if (before == CBall::Moving) {
+            const CellPos under = m_geometry.cellAt(ball->position().x, ball->position().y);
+            if (cellExists(under.row, under.col)) {
+                pathPointAt(under.row, under.col)->setAlphaStep(CPathPoint::kHiddenStepPerUpdate);
+            }
+        }
+        ball->update(dtMs, *m_host);
+        const int after = ball->state();
+        if (after == before) continue;
+        stateChanged = true;
+        if (before == CBall::Moving) {
+            m_movedBall = ball;
+            m_moveFinished = true;
+        }
+        if (after == CBall::Idle) m_linesUnchanged = false;
+    }
+    m_shaker.update();
+    if (stateChanged || !m_endStepsQuiet) runEndSteps(dtMs);
+}
+
+void CField::runEndSteps(float dtMs) {
+    struct Outcome {
+        int state, score, effects, spawning, previews, removed, streak;
+        bool over;
+        bool operator==(const Outcome& o) const {
+            return state == o.state && score == o.score && effects == o.effects && spawning == o.spawning &&
+                   previews == o.previews && removed == o.removed && streak == o.streak && over == o.over;
+        }
+    };
+    auto outcome = [this] {
+        return Outcome{m_state,
+                       m_score,
+                       static_cast<int>(m_effects.size()),
+                       static_cast<int>(m_spawning.size()),
+                       static_cast<int>(m_newCells.size()),
+                       m_ballsRemoved,
+                       m_lineStreak,
+                       m_levelOver};
+    };
+    const Outcome before = outcome();
+    introEndTest();
+    overEndTest();
+    spawningEndTest();
+    removeDeadBalls();
+    resolveLines();
+    updateEffects(dtMs);
+    endOfLevelTest();
+    emptyBoardBonus();
+    // A found line changes the score; a finished move without one places the
+    // previews; everything else that can happen here shows in these numbers.
+    const bool quiet = outcome() == before && m_resolution.empty() && m_effects.empty();
+    if (!quiet) forgetShortcuts();
+    m_endStepsQuiet = quiet;
+}
+
+void CField::collectActiveBalls() {
+    m_active.clear();
+    for (const CellPos& cell : m_cells) {
+        CBall* ball = ballAt(cell);
+        if (ball && (ball->state() != CBall::Idle || ball->scale() > 1.0f)) m_active.push_back({cell, ball});
+    }
+    m_activeValid = true;
+}
+
+bool CField::atRest() const {
+    if (m_state != Play || m_levelOver || !m_effects.empty()) return false;
+    if (m_activeValid) {
+        return std::all_of(m_active.begin(), m_active.end(),
+                           [](const ActiveBall& active) { return active.ball->state() == CBall::Idle; });
+    }
+    return std::all_of(m_cells.begin(), m_cells.end(), [this](const CellPos& cell) {
+        const CBall* ball = ballAt(cell);
+        return !ball || ball->state() == CBall::Idle;
+    });
 }
 
 void CField::updateStreakMeter() {
@@ -275,11 +367,13 @@ void CField::updateBalls(float dtMs) {
                 pathPointAt(under.row, under.col)->setAlphaStep(CPathPoint::kHiddenStepPerUpdate);
             }
         }
+        const bool wasResting = ball->state() == CBall::Idle;
         ball->update(dtMs, *m_host);
         if (wasMoving && ball->state() != CBall::Moving) {
             m_movedBall = ball;
             m_moveFinished = true;
         }
+        if (!wasResting && ball->state() == CBall::Idle) m_linesUnchanged = false;
     }
 }
 
@@ -340,12 +434,15 @@ void CField::startClearing() {
 
 CBall* CField::putBall(int row, int col, int color) {
     if (!cellExists(row, col) || ballAt(row, col)) return nullptr;
+    m_linesUnchanged = false;
+    forgetShortcuts();
     auto& slot = m_field[static_cast<size_t>(index(row, col))];
     slot = makeBall(color, cellCentre(row, col));
     return slot.get();
 }
 
 void CField::setCellState(int row, int col, int state) {
+    forgetShortcuts();
     if (CCellBack* back = cellBackAt(row, col)) back->setState(state);
 }
 
@@ -376,6 +473,8 @@ FieldSnapshot CField::snapshot() const {
 
 bool CField::restore(const FieldSnapshot& saved) {
     if (saved.ballColors.empty() || saved.cellStates.empty()) return false;
+    m_linesUnchanged = false;
+    forgetShortcuts();
     m_score = saved.score;
     m_spawning.clear();
     m_movedBall = nullptr;

@@ -72,13 +72,27 @@ public:
     CField& operator=(const CField&) = delete;
 
     void update(float dtMs);
+    // One update with exactly the rules of update() for a board nobody
+    // watches (the simulator's measuring mode): the same balls, cells, score,
+    // statistics and random numbers after every call. It skips what only
+    // feeds the drawing (cell background and path marker fades, the streak
+    // meter's and previews' fades stay where they are) and only touches the
+    // balls that are animating; the end tests run again only after something
+    // changed. Boards, states and effects it cannot shortcut get a full
+    // update().
+    void updateRules(float dtMs);
+    // In Play, the level not over, no effect running and every ball resting:
+    // the moment a careful player moves.
+    bool atRest() const;
 
     // Geometry.
     const FieldGeometry& geometry() const { return m_geometry; }
     int rowOf(int y) const { return m_geometry.rowOf(y); }
     int columnOf(int x, int y) const { return m_geometry.columnOf(x, y); }
     Vec4 cellCentre(int row, int col) const { return m_geometry.cellCentre(row, col); }
-    bool cellExists(int row, int col) const;
+    bool cellExists(int row, int col) const {
+        return m_geometry.inRange(row, col) && m_cellBacks[static_cast<size_t>(index(row, col))] != nullptr;
+    }
 
     // Picking up and moving.
     int pickUp(int row, int col);
@@ -124,9 +138,13 @@ public:
     FieldHost& host() const { return *m_host; }
 
     // Per-cell objects; nullptr for holes, empty cells and positions outside.
-    CBall* ballAt(int row, int col) const;
+    CBall* ballAt(int row, int col) const {
+        return m_geometry.inRange(row, col) ? m_field[static_cast<size_t>(index(row, col))].get() : nullptr;
+    }
     CBall* ballAt(CellPos cell) const { return ballAt(cell.row, cell.col); }
-    CCellBack* cellBackAt(int row, int col) const;
+    CCellBack* cellBackAt(int row, int col) const {
+        return m_geometry.inRange(row, col) ? m_cellBacks[static_cast<size_t>(index(row, col))].get() : nullptr;
+    }
     CPathPoint* pathPointAt(int row, int col) const;
     // The ball picked up by the player, if any.
     CBall* selectedBall(CellPos* where = nullptr) const;
@@ -185,6 +203,12 @@ private:
     void endOfLevelTest();
     void emptyBoardBonus();
 
+    // What updateRules() looks at: the balls not resting (and resting balls
+    // still settling after growing in), in row order.
+    void collectActiveBalls();
+    void runEndSteps(float dtMs);
+    void forgetShortcuts() { m_activeValid = false; m_endStepsQuiet = false; }
+
     // Lines.
     bool matchesBall(CellPos cell, int color) const;
     void detectLine(CellPos origin, const Axis& axis);
@@ -234,4 +258,19 @@ private:
 
     // Line resolution scratch: the cells of the marked balls of one update.
     std::vector<CellPos> m_resolution;
+    std::vector<CellPos> m_line;
+    // A line needs resting balls, so after a scan that found nothing only a
+    // ball coming to rest (or put on the board) can make one: until then the
+    // scan is skipped.
+    bool m_linesUnchanged = false;
+
+    struct ActiveBall {
+        CellPos cell;
+        CBall* ball;
+    };
+    std::vector<ActiveBall> m_active;
+    bool m_activeValid = false;
+    // The end steps of the last updateRules() changed nothing.
+    bool m_endStepsQuiet = false;
+    int m_ballsRemoved = 0;
 };

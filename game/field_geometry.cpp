@@ -21,18 +21,6 @@ const float FieldGeometry::kRowHeightPx = static_cast<float>(std::sqrt(1200.0) +
 
 FieldGeometry::FieldGeometry(int rows, int width) : m_rows(rows), m_width(width) {}
 
-int FieldGeometry::rowLength(int row) const {
-    if (row < 0 || row >= m_rows) {
-        return 0;
-    }
-    const int length = m_width - std::abs(middleRow() - row);
-    return length > 0 ? length : 0;
-}
-
-bool FieldGeometry::inRange(int row, int col) const {
-    return row >= 0 && row < m_rows && col >= 0 && col < rowLength(row);
-}
-
 Vec4 FieldGeometry::cellCentre(int row, int col) const {
     const int d = row - middleRow();
     Vec4 centre;

@@ -44,9 +44,15 @@ public:
     int width() const { return m_width; }
     int middleRow() const { return m_rows / 2; }
 
-    // Number of positions in a row; 0 for rows outside the board.
-    int rowLength(int row) const;
-    bool inRange(int row, int col) const;
+    // Number of positions in a row; 0 for rows outside the board. Inline, like
+    // the board's cell accessors: the rules and the bots ask millions of times.
+    int rowLength(int row) const {
+        if (row < 0 || row >= m_rows) return 0;
+        const int offset = middleRow() - row;
+        const int length = m_width - (offset < 0 ? -offset : offset);
+        return length > 0 ? length : 0;
+    }
+    bool inRange(int row, int col) const { return row >= 0 && row < m_rows && col >= 0 && col < rowLength(row); }
     // Index of a position in the per-position arrays.
     int indexOf(int row, int col) const { return row * m_width + col; }
     int positionCount() const { return m_rows * m_width; }

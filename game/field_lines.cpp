@@ -67,7 +67,8 @@ void CField::detectLine(CellPos origin, const Axis& axis) {
     const int color = ballAt(origin)->color();
     // Colour-strike and blast balls join lines but never start one.
     if (color == CBall::kColorStrike || color == CBall::kBlast) return;
-    std::vector<CellPos> line;
+    std::vector<CellPos>& line = m_line;
+    line.clear();
     // A regular ball already marked on this axis stops the walk, so a line is
     // found once; special balls may belong to several lines.
     auto collect = [&](CellPos at, AxisStep direction) {
@@ -108,17 +109,20 @@ void CField::lineFound(const std::vector<CellPos>& line, int color) {
 
 void CField::resolveLines() {
     m_resolution.clear();
-    for (const Axis& axis : kLineAxes) {
-        for (const CellPos& cell : m_cells) {
-            if (ballAt(cell)) detectLine(cell, axis);
-        }
-        for (const CellPos& cell : m_cells) {
-            CBall* ball = ballAt(cell);
-            if (ball && ball->marked()) {
-                m_resolution.push_back(cell);
-                ball->setMarked(false);
+    if (!m_linesUnchanged) {
+        for (const Axis& axis : kLineAxes) {
+            for (const CellPos& cell : m_cells) {
+                if (ballAt(cell)) detectLine(cell, axis);
+            }
+            for (const CellPos& cell : m_cells) {
+                CBall* ball = ballAt(cell);
+                if (ball && ball->marked()) {
+                    m_resolution.push_back(cell);
+                    ball->setMarked(false);
+                }
             }
         }
+        m_linesUnchanged = m_resolution.empty();
     }
     const int removed = static_cast<int>(m_resolution.size());
     if (removed >= kChainLength) ++m_statChains;
@@ -214,6 +218,7 @@ void CField::chooseNewBalls() {
 }
 
 void CField::placeNewBalls() {
+    forgetShortcuts();
     std::vector<std::unique_ptr<CBall>> displaced;
     for (auto& preview : m_newCells) {
         const CellPos cell = m_geometry.cellAt(preview->position().x, preview->position().y);
@@ -276,6 +281,7 @@ void CField::removeDeadBalls() {
         const int spawnKind = slot->spawnKind();
         forgetSpawning(slot.get());
         slot.reset();
+        ++m_ballsRemoved;
         cellBackAt(cell.row, cell.col)->cleanOneStep();
         if (spawnKind == CBall::kColorStrike || spawnKind == CBall::kBlast) {
             slot = makeBall(spawnKind, cellCentre(cell.row, cell.col));

@@ -131,6 +131,7 @@ void CField::refreshPathPreviewAt(int x, int y) {
         return;
     }
     m_idleTime = 0;
+    forgetShortcuts();
     std::vector<CellPos> path;
     if (findPath(from.row, from.col, row, col, path)) {
         for (const CellPos& cell : path) {
@@ -151,6 +152,7 @@ bool CField::moveSelectedTo(int row, int col) {
     for (const CellPos& cell : m_cells) {
         if (CBall* other = ballAt(cell)) other->setMoved(false);
     }
+    forgetShortcuts();
     std::vector<CellPos> path;
     if (findPath(from.row, from.col, row, col, path)) {
         for (size_t i = 1; i < path.size(); ++i) {

@@ -16,6 +16,8 @@ int next() {
     return static_cast<int>((g_state >> 16) & 0x7fffu);
 }
 
+unsigned int state() { return g_state; }
+
 int below(int n) { return n > 0 ? next() % n : 0; }
 
 }  // namespace Random

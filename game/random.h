@@ -10,5 +10,7 @@ constexpr int kMax = 32767;
 void seed(unsigned int value);
 int next();               // 0 .. kMax
 int below(int n);         // next() mod n; 0 when n <= 0
+// Where the sequence stands, so two runs can be compared number for number.
+unsigned int state();
 
 }  // namespace Random

@@ -50,6 +50,28 @@ TEST(VelmoraSim, SeedsAndGamesChangeThePlayAndSummarise) {
     EXPECT_NE(one.out, other.out);
 }
 
+TEST(VelmoraSim, FastModePrintsTheSameGames) {
+    const RunResult stepped = run("--seed 4 --games 3 " + kLevel + " 2>/dev/null");
+    const RunResult fast = run("--fast --seed 4 --games 3 " + kLevel + " 2>/dev/null");
+    ASSERT_EQ(stepped.status, 0);
+    ASSERT_EQ(fast.status, 0);
+    EXPECT_EQ(stepped.out, fast.out);
+}
+
+TEST(VelmoraSim, BotOptionChoosesThePlayer) {
+    const RunResult strong = run("--seed 1 --games 2 " + kLevel + " 2>/dev/null");
+    const RunResult named = run("--bot strong --seed 1 --games 2 " + kLevel + " 2>/dev/null");
+    EXPECT_EQ(strong.out, named.out);
+    for (const char* bot : {"casual", "novice"}) {
+        const RunResult other = run(std::string("--fast --bot ") + bot + " --seed 1 --games 2 " + kLevel + " 2>/dev/null");
+        ASSERT_EQ(other.status, 0) << bot;
+        EXPECT_NE(other.out.find("level_61.txt: won "), std::string::npos) << other.out;
+        EXPECT_NE(other.out, strong.out) << bot;
+    }
+    EXPECT_EQ(run("--bot expert " + kLevel + " 2>&1").status, 2);
+    EXPECT_EQ(run("--bot " + kLevel + " 2>&1").status, 2);
+}
+
 TEST(VelmoraSim, AMissingLevelFileIsReportedByNameAndFailsTheRun) {
     const RunResult missing = run("--seed 1 /nonexistent/level404.txt 2>&1");
     EXPECT_EQ(missing.status, 1);

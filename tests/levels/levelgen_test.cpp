@@ -3,11 +3,14 @@
 // boards that would not fit the screen or could not be cleaned are refused.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "level_design.h"
 #include "level_file.h"
+#include "levels_doc.h"
 #include "screen_layout.h"
 
 namespace {
@@ -163,6 +166,36 @@ TEST(LevelDesignSource, ErrorsNameTheLine) {
         EXPECT_FALSE(parseDesign(c.text, levels, error)) << c.text;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+}
+
+// The table takes each bot's figures from its own lines: old files hold only
+// the strong bot's ("level games wins median"), and a bot or level without a
+// line shows dashes.
+TEST(LevelsDoc, TableShowsEachBotsFiguresAndDashesForTheUnmeasured) {
+    std::vector<BuiltLevel> levels;
+    for (int number : {1, 2}) {
+        const Drawn d = draw("add hex 3");
+        BuiltLevel level{d.design, d.board, d.file};
+        level.design.number = number;
+        levels.push_back(level);
+    }
+    const std::string results = VELMORA_TEST_OUTPUT_DIR "/levels_doc_results.txt";
+    const std::string md = VELMORA_TEST_OUTPUT_DIR "/levels_doc.md";
+    {
+        std::ofstream out(results);
+        out << "# test figures\n1 50 50 46\ncasual 1 40 30 120\nnovice 2 20 1 300\nexpert 1 9 9 9\n";
+    }
+    ASSERT_TRUE(writeLevelsDoc(levels, md, results));
+    std::ifstream in(md);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string doc = text.str();
+    EXPECT_NE(doc.find("Measured: test figures"), std::string::npos);
+    EXPECT_NE(doc.find("| Strong wins | Strong moves | Casual wins | Casual moves | Novice wins | Novice moves |"),
+              std::string::npos);
+    EXPECT_NE(doc.find("| 100% of 50 | 46 | 75% of 40 | 120 | – | – |\n"), std::string::npos) << doc;
+    EXPECT_NE(doc.find("| – | – | – | – | 5% of 20 | 300 |\n"), std::string::npos) << doc;
+    EXPECT_EQ(doc.find("of 9 "), std::string::npos) << doc;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "levels_doc.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -16,8 +17,26 @@ struct BotFigures {
     int medianMoves = 0;
 };
 
-std::map<int, BotFigures> readResults(const std::string& path, std::string& header) {
-    std::map<int, BotFigures> results;
+// The bots of velmora-sim, in the order of the table's columns.
+const char* const kBots[] = {"strong", "casual", "novice"};
+constexpr int kBotCount = 3;
+
+struct LevelFigures {
+    BotFigures bots[kBotCount];
+    bool measured[kBotCount] = {};
+};
+
+int botIndex(const std::string& name) {
+    for (int i = 0; i < kBotCount; ++i) {
+        if (name == kBots[i]) return i;
+    }
+    return -1;
+}
+
+// "level games wins median" lines are the strong bot's (the only bot older
+// files know); "casual level games wins median" names another bot.
+std::map<int, LevelFigures> readResults(const std::string& path, std::string& header) {
+    std::map<int, LevelFigures> results;
     if (path.empty()) return results;
     std::ifstream in(path);
     std::string line;
@@ -28,9 +47,19 @@ std::map<int, BotFigures> readResults(const std::string& path, std::string& head
             continue;
         }
         std::istringstream fields(line);
+        int bot = 0;
+        if (!std::isdigit(static_cast<unsigned char>(line[0]))) {
+            std::string name;
+            fields >> name;
+            bot = botIndex(name);
+            if (bot < 0) continue;
+        }
         int level = 0;
         BotFigures f;
-        if (fields >> level >> f.games >> f.wins >> f.medianMoves) results[level] = f;
+        if (fields >> level >> f.games >> f.wins >> f.medianMoves) {
+            results[level].bots[bot] = f;
+            results[level].measured[bot] = true;
+        }
     }
     return results;
 }
@@ -45,12 +74,14 @@ const char* kIntro =
     "# The hundred levels\n"
     "\n"
     "Written by `velmora-levelgen` from `assets/levels/levels.txt`; do not edit by hand.\n"
-    "Re-measure the bot's figures and rewrite this page with\n"
+    "Re-measure the bots' figures and rewrite this page with\n"
     "\n"
-    "    tools/levelgen/measure.sh [build-dir] [games-per-level]\n"
+    "    tools/levelgen/measure.sh [build-dir] [games-per-level] [first] [last] [bots]\n"
     "\n"
-    "which plays every level with `velmora-sim` (seeds 1 to N), stores the figures in\n"
-    "`assets/levels/bot_results.txt` and runs the generator's `--doc` mode. The\n"
+    "which plays every level with each bot of `velmora-sim` (strong, casual and\n"
+    "novice unless told; seeds 1 to N; in its fast measuring mode), stores the\n"
+    "figures in `assets/levels/bot_results.txt` and runs the generator's `--doc`\n"
+    "mode. The\n"
     "picture below is drawn by the game's own board drawing with\n"
     "`tools/boardshots/boardshots.sh`.\n"
     "\n"
@@ -76,8 +107,9 @@ const char* kColumns =
     "\n"
     "Columns: cells on the board; colours of regular balls; fill, new-balls and joker\n"
     "percentages, and the new balls that one move without a line brings; locked,\n"
-    "worn and clean cells at the start (the rest start dirty); the bot's share of won\n"
-    "games and its median number of moves per game.\n"
+    "worn and clean cells at the start (the rest start dirty); for each bot (strong,\n"
+    "casual, novice) its share of won games and its median number of moves per game;\n"
+    "a dash where that bot has not been measured.\n"
     "\n"
     "![Some of the boards](levels_boards.png)\n"
     "\n";
@@ -101,26 +133,30 @@ bool writeLevelsDoc(const std::vector<BuiltLevel>& levels, const std::string& md
     }
     out << kColumns;
     if (results.empty()) {
-        out << "The bot's figures have not been measured yet.\n\n";
+        out << "The bots' figures have not been measured yet.\n\n";
     } else {
         out << "Measured: " << measuredWith << "\n";
     }
-    out << "| Level | Shape | Cells | Colours | Fill | New | Balls per move | Joker | Locked | Worn | Clean | Bot wins | Median moves |\n"
-           "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    out << "| Level | Shape | Cells | Colours | Fill | New | Balls per move | Joker | Locked | Worn | Clean "
+           "| Strong wins | Strong moves | Casual wins | Casual moves | Novice wins | Novice moves |\n"
+           "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const BuiltLevel& level : levels) {
         const LevelDesign& d = level.design;
         const LevelFile& f = level.file;
         out << "| " << d.number << " | " << d.name << " | " << f.cells << " | " << d.colours << " | "
             << d.fillPercent << "% | " << d.newBallsPercent << "% | " << newBallsPerMove(f.cells, d.newBallsPercent)
             << " | " << d.jokerPercent << "% | " << f.lockedCells
-            << " | " << f.wornCells << " | " << f.cleanCells << " | ";
+            << " | " << f.wornCells << " | " << f.cleanCells << " |";
         const auto found = results.find(d.number);
-        if (found == results.end()) {
-            out << "– | – |\n";
-        } else {
-            out << percentText(found->second.wins, found->second.games) << " of " << found->second.games << " | "
-                << found->second.medianMoves << " |\n";
+        for (int bot = 0; bot < kBotCount; ++bot) {
+            if (found == results.end() || !found->second.measured[bot]) {
+                out << " – | – |";
+            } else {
+                const BotFigures& b = found->second.bots[bot];
+                out << " " << percentText(b.wins, b.games) << " of " << b.games << " | " << b.medianMoves << " |";
+            }
         }
+        out << "\n";
     }
     return static_cast<bool>(out);
 }

@@ -1,5 +1,5 @@
 // docs/levels.md: the table of all hundred levels with their shape, size,
-// tuning and the bot's measured win rate and median moves.
+// tuning and each bot's measured win rate and median moves.
 #pragma once
 
 #include <string>
@@ -9,9 +9,11 @@
 
 namespace LevelGen {
 
-// `resultsPath` holds the bot's figures ("level games wins median-moves" per
-// line, as tools/levelgen/measure.sh writes them); empty or missing leaves the
-// bot columns blank. Answers false if the document was not written.
+// `resultsPath` holds the bots' figures, one line per bot and level as
+// tools/levelgen/measure.sh writes them: "level games wins median-moves" for
+// the strong bot, "casual level games wins median-moves" and the same with
+// "novice" for the others; a bot or level without a line, or an empty or
+// missing file, leaves those columns blank. Answers false if the document was not written.
 bool writeLevelsDoc(const std::vector<BuiltLevel>& levels, const std::string& mdPath, const std::string& resultsPath);
 
 }  // namespace LevelGen

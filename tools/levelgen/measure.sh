@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Plays every shipped level with the bot of velmora-sim and rewrites the bot
-# columns of docs/levels.md.
+# Plays every shipped level with the bots of velmora-sim, in its fast
+# measuring mode, and rewrites the bot columns of docs/levels.md.
 #
-#   tools/levelgen/measure.sh [build-dir] [games-per-level] [first-level] [last-level]
+#   tools/levelgen/measure.sh [build-dir] [games-per-level] [first-level] [last-level] [bots]
 #
-# Game k of a level uses seed k (seeds 1 to games-per-level), so a run is
-# repeatable. The figures land in assets/levels/bot_results.txt, one line per
-# level: level, games, wins, median moves. Levels outside the range keep
-# their earlier figures. Runs two levels at a time.
+# bots is a space-separated list of strong, casual and novice (default: all
+# three). Game k of a level uses seed k (seeds 1 to games-per-level), so a run
+# is repeatable. The figures land in assets/levels/bot_results.txt, one line
+# per bot and level: "level games wins median-moves" for the strong bot,
+# "casual level games wins median-moves" (and "novice ...") for the others.
+# Levels and bots outside this run keep their earlier figures. Runs two levels
+# at a time.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -15,11 +18,19 @@ build="${1:-$root/build}"
 games="${2:-50}"
 first="${3:-1}"
 last="${4:-100}"
+bots="${5:-strong casual novice}"
 sim="${VELMORA_SIM:-$build/game/velmora-sim}"
 gen="$build/game/velmora-levelgen"
 levels="$build/game/levels"
 results="$root/assets/levels/bot_results.txt"
 jobs="${MEASURE_JOBS:-2}"
+
+for bot in $bots; do
+  case "$bot" in
+    strong | casual | novice) ;;
+    *) echo "measure: unknown bot $bot (strong, casual or novice)" >&2; exit 2 ;;
+  esac
+done
 
 for tool in "$sim" "$gen"; do
   [ -x "$tool" ] || { echo "measure: $tool not built (cmake --build $build --target velmora-sim velmora-levelgen)" >&2; exit 1; }
@@ -30,36 +41,55 @@ mkdir -p "$levels"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# One level: "level games wins median-moves" from the per-game lines
-# ("level007.txt game 3: won  moves 88  score ...").
+# One bot on one level: "[bot ]level games wins median-moves" from the
+# per-game lines ("level007.txt game 3: won  moves 88  score ...").
 measure_level() {
-  local n="$1" file
+  local bot="$1" n="$2" file prefix=""
   file="$(printf '%s/level%03d.txt' "$levels" "$n")"
-  "$sim" --seed 1 --games "$games" "$file" 2>/dev/null |
-    awk -v n="$n" '
+  [ "$bot" = strong ] || prefix="$bot "
+  "$sim" --fast --bot "$bot" --seed 1 --games "$games" "$file" 2>/dev/null |
+    awk -v n="$n" -v prefix="$prefix" '
       / game [0-9]+: / { games++; if ($4 == "won") wins++; moves[games] = $6 }
       END {
         if (games == 0) exit 1
         # median of the moves, the lower middle for an even count
         for (i = 1; i <= games; i++) for (j = i + 1; j <= games; j++)
           if (moves[j] < moves[i]) { t = moves[i]; moves[i] = moves[j]; moves[j] = t }
-        printf "%d %d %d %d\n", n, games, wins + 0, moves[int((games + 1) / 2)]
-      }' > "$work/$n"
+        printf "%s%d %d %d %d\n", prefix, n, games, wins + 0, moves[int((games + 1) / 2)]
+      }' > "$work/$bot.$n"
 }
 export -f measure_level
 export sim levels games work
 
-seq "$first" "$last" | xargs -P "$jobs" -I{} bash -c 'measure_level {}'
+for bot in $bots; do
+  seq "$first" "$last" | sed "s/^/$bot /"
+done | xargs -P "$jobs" -L 1 bash -c 'measure_level "$0" "$1"'
 
-# Merge with the figures of levels not measured this time.
+# Merge with the figures of levels and bots not measured this time. A line of
+# the strong bot starts with its level number; the others with the bot's name.
+old_line() {
+  local bot="$1" n="$2"
+  [ -f "$results" ] || return 0
+  if [ "$bot" = strong ]; then
+    awk -v n="$n" '$1 == n' "$results"
+  else
+    awk -v b="$bot" -v n="$n" '$1 == b && $2 == n' "$results"
+  fi
+}
 {
-  echo "# velmora-sim bot, $games games per level (seeds 1 to $games), $(date -u +%Y-%m-%d)"
-  for n in $(seq 1 100); do
-    if [ -s "$work/$n" ]; then
-      cat "$work/$n"
-    elif [ -f "$results" ]; then
-      awk -v n="$n" '$1 == n' "$results"
-    fi
+  echo "# velmora-sim bots in measuring mode, $games games per level (seeds 1 to $games), $(date -u +%Y-%m-%d), bots measured: $bots"
+  # A run of fewer than all three bots keeps saying how the others were measured.
+  if [ "$(echo $bots | wc -w)" -lt 3 ] && [ -f "$results" ]; then
+    grep '^#' "$results" || true
+  fi
+  for bot in strong casual novice; do
+    for n in $(seq 1 100); do
+      if [ -s "$work/$bot.$n" ]; then
+        cat "$work/$bot.$n"
+      else
+        old_line "$bot" "$n"
+      fi
+    done
   done
 } > "$work/results"
 mv "$work/results" "$results"

@@ -1,9 +1,11 @@
-// velmora-sim [--seed N] [--games N] levelfile...
+// velmora-sim [--seed N] [--games N] [--bot strong|casual|novice] [--fast] levelfile...
 //
-// Plays every level file with the bot and prints one line per game and, for
+// Plays every level file with a bot (strong unless told) and prints one line per game and, for
 // several games, a summary per level on standard output. That output depends
 // only on the seed and the files. How fast the rules ran (moves per second of
 // real time) goes to standard error, so two runs can be compared byte for byte.
+// --fast steps the board in measuring mode: the same games and the same
+// output, in a fraction of the time.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,10 +21,13 @@ namespace {
 struct Options {
     unsigned int seed = 1;
     int games = 1;
+    SimOptions sim;
     std::vector<std::string> files;
 };
 
-void usage() { std::fprintf(stderr, "usage: velmora-sim [--seed N] [--games N] levelfile...\n"); }
+void usage() {
+    std::fprintf(stderr, "usage: velmora-sim [--seed N] [--games N] [--bot strong|casual|novice] [--fast] levelfile...\n");
+}
 
 bool parseNumber(const char* text, long long min, long long max, long long& out) {
     char* end = nullptr;
@@ -45,6 +50,16 @@ bool parseOptions(int argc, char** argv, Options& options) {
             if (isSeed) options.seed = static_cast<unsigned int>(value);
             if (isGames) options.games = static_cast<int>(value);
             ++i;
+        } else if (std::strcmp(argv[i], "--bot") == 0) {
+            const auto kind = i + 1 < argc ? botKindFromName(argv[i + 1]) : std::nullopt;
+            if (!kind) {
+                std::fprintf(stderr, "velmora-sim: --bot needs strong, casual or novice\n");
+                return false;
+            }
+            options.sim.bot = *kind;
+            ++i;
+        } else if (std::strcmp(argv[i], "--fast") == 0) {
+            options.sim.fast = true;
         } else if (argv[i][0] == '-' && argv[i][1] == '-') {
             std::fprintf(stderr, "velmora-sim: unknown option %s\n", argv[i]);
             return false;
@@ -69,7 +84,7 @@ void playFile(const std::string& path, const LevelDescription& level, const Opti
     const auto start = std::chrono::steady_clock::now();
     for (int game = 0; game < options.games; ++game) {
         // Each game of a run has its own seed, all fixed by the run's seed.
-        const SimResult r = playLevel(level, options.seed + static_cast<unsigned int>(game));
+        const SimResult r = playLevel(level, options.seed + static_cast<unsigned int>(game), options.sim);
         std::printf("%s game %d: %s  moves %d  score %d  time %.1f s\n", name.c_str(), game + 1,
                     outcomeName(r.outcome), r.moves, r.score, static_cast<double>(r.simulatedMs) / 1000.0);
         won += r.outcome == SimResult::Won ? 1 : 0;

@@ -23,11 +23,37 @@ public:
 private:
     void readBoard(const CField& field);
     void labelFreeAreas(const CField& field);
-    int evaluate(const CField& field, CellPos from, CellPos to, int color) const;
-    int evaluateColor(const CField& field, CellPos from, CellPos to, int color) const;
-    int colorAt(const CField& field, CellPos cell) const;
+    int evaluate(const CField& field, int from, int to, int color);
+    int evaluateColor(int from, int to, int color);
+    // The value of a ball of the colour arriving at to, with from counted as
+    // free; the positions the walks looked at go to visited. A line's value
+    // is final (line true); otherwise the caller takes off the partners the
+    // ball leaves behind.
+    int walkValue(int from, int to, int color, bool& line, std::vector<int>* visited) const;
+    int brokenPartners(int from, int to, int color) const;
 
-    std::vector<int> m_colors;   // per position: ball colour or -1
+    // What walkValue() answers for a target and a colour does not depend on
+    // which ball comes unless that ball's cell is among the looked-at
+    // positions, so it is worked out once per target and colour per move.
+    struct CachedWalk {
+        int stamp = -1;
+        int value = 0;
+        bool line = false;
+        int visitedBegin = 0;
+        int visitedEnd = 0;
+    };
+    std::vector<CachedWalk> m_walks;  // per target position and colour
+    std::vector<CachedWalk> m_broken; // per starting position and colour: value only
+    std::vector<int> m_visited;
+    int m_stamp = 0;
+    void buildSteps(const FieldGeometry& g);
+
+    // The board as plain numbers, read once per move: the evaluation walks
+    // these instead of asking the board cell by cell.
+    std::vector<int> m_colors;   // per position: ball colour, -1 free, -2 hole
+    std::vector<int> m_steps;    // per position and AxisStep: the next position, or -1 off the board
+    int m_stepRows = -1;
+    int m_stepWidth = -1;
     std::vector<int> m_area;     // per position: free area label or -1
     std::vector<char> m_unclean; // per position: the cell still needs cleaning
 };

@@ -1,24 +1,13 @@
 #include "sim_game.h"
 
 #include "game/field.h"
-#include "sim_bot.h"
+#include "sim_players.h"
 
 namespace {
 
 // A game that needs longer than this has stalled (a board where nothing can
 // move but nothing ends the level either).
 constexpr long long kMaxSimulatedMs = 4LL * 60 * 60 * 1000;
-
-// The bot waits until every ball rests and no effect runs, as a careful
-// player would; a human may act earlier, which only changes the timing.
-bool readyForMove(const CField& field) {
-    if (field.state() != CField::Play || field.levelOver() || field.effectsRunning()) return false;
-    for (const CellPos& cell : field.cells()) {
-        const CBall* ball = field.ballAt(cell);
-        if (ball && ball->state() != CBall::Idle) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -33,11 +22,11 @@ const char* outcomeName(SimResult::Outcome outcome) {
     }
 }
 
-SimResult playLevel(const LevelDescription& level, unsigned int seed) {
+SimResult playLevel(const LevelDescription& level, unsigned int seed, const SimOptions& simOptions) {
     FieldOptions options;
     options.seed = seed;
     CField field(level, 1, options);
-    SimBot bot;
+    const std::unique_ptr<SimPlayer> bot = makePlayer(simOptions.bot, seed);
     SimResult result;
     while (result.simulatedMs < kMaxSimulatedMs) {
         if (field.state() == CField::Play && field.levelOver()) {
@@ -45,17 +34,26 @@ SimResult playLevel(const LevelDescription& level, unsigned int seed) {
             break;
         }
         if (field.state() == CField::Over && !field.clearStarted()) field.onClick(400, 300);
-        if (readyForMove(field)) {
-            const auto move = bot.chooseMove(field);
+        // The bot waits until every ball rests and no effect runs, as a
+        // careful player would; a human may act earlier, which only changes
+        // the timing.
+        if (field.atRest()) {
+            if (simOptions.atRest) simOptions.atRest(field);
+            const auto move = bot->chooseMove(field);
             if (!move) break;  // nothing can move and nothing will change
             field.pickUp(move->from.row, move->from.col);
             field.moveSelectedTo(move->to.row, move->to.col);
             field.clearSelection();
             ++result.moves;
         }
-        field.update(kSimStepMs);
+        if (simOptions.fast) {
+            field.updateRules(kSimStepMs);
+        } else {
+            field.update(kSimStepMs);
+        }
         result.simulatedMs += static_cast<long long>(kSimStepMs);
     }
+    if (simOptions.atRest) simOptions.atRest(field);
     // The score the game would carry into the next level.
     result.score = field.score() + field.statTimeBonus() + field.statChainBonus();
     return result;

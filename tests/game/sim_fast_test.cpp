@@ -1,0 +1,122 @@
+// The simulator's measuring mode against the game's own stepping: the same
+// seeds played both ways must pass through the same boards, with the same
+// score, statistics and random numbers, at every moment the bot moves, and
+// end the same way after the same number of updates.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/field.h"
+#include "game/random.h"
+#include "level_design.h"
+#include "level_file.h"
+#include "sim_game.h"
+
+namespace {
+
+struct Moment {
+    FieldSnapshot board;
+    unsigned int random = 0;
+    int state = 0;
+};
+
+void expectSameBoard(const Moment& a, const Moment& b, const std::string& where) {
+    EXPECT_EQ(a.board.ballColors, b.board.ballColors) << where;
+    EXPECT_EQ(a.board.cellStates, b.board.cellStates) << where;
+    ASSERT_EQ(a.board.previews.size(), b.board.previews.size()) << where;
+    for (size_t i = 0; i < a.board.previews.size(); ++i) {
+        EXPECT_EQ(a.board.previews[i].x, b.board.previews[i].x) << where;
+        EXPECT_EQ(a.board.previews[i].y, b.board.previews[i].y) << where;
+        EXPECT_EQ(a.board.previews[i].color, b.board.previews[i].color) << where;
+    }
+    EXPECT_EQ(a.board.score, b.board.score) << where;
+    EXPECT_EQ(a.board.statScoreOnLevel, b.board.statScoreOnLevel) << where;
+    EXPECT_EQ(a.board.statBallsExploded, b.board.statBallsExploded) << where;
+    EXPECT_EQ(a.board.statTimeOnLevel, b.board.statTimeOnLevel) << where;
+    EXPECT_EQ(a.board.statTimeBonus, b.board.statTimeBonus) << where;
+    EXPECT_EQ(a.board.statChains, b.board.statChains) << where;
+    EXPECT_EQ(a.board.statChainBonus, b.board.statChainBonus) << where;
+    EXPECT_EQ(a.random, b.random) << where;
+    EXPECT_EQ(a.state, b.state) << where;
+}
+
+std::vector<LevelDescription> shippedLevels(const std::vector<int>& numbers) {
+    std::ifstream in(VELMORA_SOURCE_DIR "/assets/levels/levels.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<LevelGen::LevelDesign> designs;
+    std::string error;
+    EXPECT_TRUE(LevelGen::parseDesign(text.str(), designs, error)) << error;
+    std::vector<LevelDescription> levels;
+    for (int number : numbers) {
+        for (const LevelGen::LevelDesign& design : designs) {
+            if (design.number != number) continue;
+            std::vector<std::string> problems;
+            const LevelGen::LevelFile file = LevelGen::layOut(LevelGen::drawBoard(design), problems);
+            const std::string bytes = LevelGen::levelFileText(design, file);
+            LevelDescription level;
+            std::string problem;
+            EXPECT_TRUE(LevelFile::parse(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), level,
+                                         problem))
+                << problem;
+            levels.push_back(level);
+        }
+    }
+    EXPECT_EQ(levels.size(), numbers.size());
+    return levels;
+}
+
+std::vector<Moment> play(const LevelDescription& level, unsigned int seed, BotKind bot, bool fast, SimResult& result) {
+    std::vector<Moment> moments;
+    SimOptions options;
+    options.bot = bot;
+    options.fast = fast;
+    options.atRest = [&](const CField& field) { moments.push_back({field.snapshot(), Random::state(), field.state()}); };
+    result = playLevel(level, seed, options);
+    return moments;
+}
+
+void expectSameGames(const LevelDescription& level, unsigned int seed, BotKind bot, const std::string& name) {
+    SimResult stepped;
+    SimResult fast;
+    const std::vector<Moment> a = play(level, seed, bot, false, stepped);
+    const std::vector<Moment> b = play(level, seed, bot, true, fast);
+    const std::string game = name + " seed " + std::to_string(seed) + " bot " + botKindName(bot);
+    EXPECT_EQ(stepped.outcome, fast.outcome) << game;
+    EXPECT_EQ(stepped.moves, fast.moves) << game;
+    EXPECT_EQ(stepped.score, fast.score) << game;
+    EXPECT_EQ(stepped.simulatedMs, fast.simulatedMs) << game;
+    ASSERT_EQ(a.size(), b.size()) << game;
+    EXPECT_GT(a.size(), 10u) << game;
+    for (size_t i = 0; i < a.size(); ++i) {
+        expectSameBoard(a[i], b[i], game + " move " + std::to_string(i));
+        if (::testing::Test::HasFailure()) return;  // the first difference says it all
+    }
+}
+
+TEST(SimMeasuringMode, PlaysShippedLevelsExactlyLikeTheSteppedGame) {
+    const std::vector<int> numbers = {1, 12, 47, 88, 100};
+    const std::vector<LevelDescription> levels = shippedLevels(numbers);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        for (unsigned int seed : {1u, 7u}) {
+            expectSameGames(levels[i], seed, BotKind::Strong, "level " + std::to_string(numbers[i]));
+        }
+    }
+}
+
+// The weaker bots lose boards, fill them and leave more lines to the new
+// balls, which takes the rules down other paths.
+TEST(SimMeasuringMode, PlaysLikeTheSteppedGameForEveryBot) {
+    const std::vector<int> numbers = {5, 60};
+    const std::vector<LevelDescription> levels = shippedLevels(numbers);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        for (BotKind bot : {BotKind::Casual, BotKind::Novice}) {
+            expectSameGames(levels[i], 3, bot, "level " + std::to_string(numbers[i]));
+        }
+    }
+}
+
+}  // namespace

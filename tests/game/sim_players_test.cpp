@@ -1,0 +1,160 @@
+// The simulator's three bots on tiny boards: each one's defining habit, and
+// that a seed fixes what it does.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "field_test_support.h"
+#include "sim_players.h"
+
+namespace {
+
+constexpr int kRed = 0;
+constexpr int kBlue = 1;
+constexpr int kAnchor = 4;  // makePlayBoard's resting ball at (8, 4)
+
+struct Ball {
+    CellPos cell;
+    int color;
+};
+
+std::unique_ptr<CField> boardWith(const std::vector<Ball>& balls) {
+    auto field = makePlayBoard(nullptr);
+    for (const Ball& b : balls) EXPECT_NE(field->putBall(b.cell.row, b.cell.col, b.color), nullptr);
+    return field;
+}
+
+bool isNeighbour(const CField& field, CellPos a, CellPos b) {
+    for (const CellPos& n : field.geometry().neighbours(a.row, a.col)) {
+        if (n == b) return true;
+    }
+    return false;
+}
+
+// Two reds on row 4 wait for a third at (4, 2); a lone red far away can bring it.
+const std::vector<Ball> kRedLineWaiting = {{{4, 0}, kRed}, {{4, 1}, kRed}, {{0, 0}, kRed}};
+
+TEST(SimPlayers, EveryBotThatPlansTakesALineOneMoveAway) {
+    struct Case {
+        BotKind bot;
+        std::vector<Ball> extra;
+    };
+    const Case cases[] = {
+        {BotKind::Strong, {}},
+        {BotKind::Novice, {}},
+        // The casual bot sees the red line even with more blues about.
+        {BotKind::Casual, {{{2, 0}, kBlue}, {{2, 6}, kBlue}, {{6, 6}, kBlue}, {{8, 0}, kBlue}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Ball> balls = kRedLineWaiting;
+        balls.insert(balls.end(), c.extra.begin(), c.extra.end());
+        auto field = boardWith(balls);
+        int planned = 0;
+        for (unsigned int seed = 1; seed <= 20; ++seed) {
+            const auto move = makePlayer(c.bot, seed)->chooseMove(*field);
+            ASSERT_TRUE(move) << botKindName(c.bot);
+            if (c.bot == BotKind::Casual && move->value == 0) continue;  // a move without a plan
+            ++planned;
+            EXPECT_EQ(move->to, (CellPos{4, 2})) << botKindName(c.bot) << " seed " << seed;
+            EXPECT_EQ(field->ballAt(move->from)->color(), kRed) << botKindName(c.bot);
+        }
+        EXPECT_GT(planned, 10) << botKindName(c.bot);
+    }
+}
+
+// No line is a move away. Four blues outnumber two reds: the casual bot
+// builds with blue, beside another blue, a pair with room to grow.
+TEST(SimPlayers, CasualBotBuildsWithTheColourItHasMostOf) {
+    std::vector<Ball> balls = {{{0, 0}, kRed}, {{0, 4}, kRed}};
+    for (CellPos cell : {CellPos{2, 0}, CellPos{2, 6}, CellPos{6, 6}, CellPos{8, 0}}) balls.push_back({cell, kBlue});
+    auto field = boardWith(balls);
+    int planned = 0;
+    for (unsigned int seed = 1; seed <= 20; ++seed) {
+        const auto move = makePlayer(BotKind::Casual, seed)->chooseMove(*field);
+        ASSERT_TRUE(move);
+        if (move->value == 0) continue;
+        ++planned;
+        EXPECT_EQ(field->ballAt(move->from)->color(), kBlue) << "seed " << seed;
+        EXPECT_EQ(move->value, 2) << "seed " << seed;
+        bool besideBlue = false;
+        for (const Ball& b : balls) {
+            if (b.color == kBlue && b.cell != move->from && isNeighbour(*field, move->to, b.cell)) besideBlue = true;
+        }
+        EXPECT_TRUE(besideBlue) << "seed " << seed;
+    }
+    EXPECT_GT(planned, 10);
+}
+
+TEST(SimPlayers, CasualBotSometimesMovesWithoutAPlan) {
+    auto field = boardWith(kRedLineWaiting);
+    int unplanned = 0;
+    constexpr int kSeeds = 400;
+    for (unsigned int seed = 1; seed <= kSeeds; ++seed) {
+        const auto move = makePlayer(BotKind::Casual, seed)->chooseMove(*field);
+        ASSERT_TRUE(move);
+        if (move->value == 0) ++unplanned;
+    }
+    // One move in eight, give or take what 400 draws scatter.
+    EXPECT_GT(unplanned, kSeeds / 16);
+    EXPECT_LT(unplanned, kSeeds / 4);
+}
+
+// No line is a move away: the novice moves some ball next to another of its
+// colour, whichever ball it happens to take.
+TEST(SimPlayers, NoviceWithoutALineMovesABallTowardItsKind) {
+    const std::vector<Ball> balls = {{{0, 0}, kRed}, {{0, 4}, kRed}, {{6, 4}, kAnchor}, {{2, 6}, kBlue}, {{7, 0}, kBlue}};
+    auto field = boardWith(balls);
+    std::vector<CellPos> moved;
+    for (unsigned int seed = 1; seed <= 12; ++seed) {
+        const auto move = makePlayer(BotKind::Novice, seed)->chooseMove(*field);
+        ASSERT_TRUE(move);
+        const int color = field->ballAt(move->from)->color();
+        bool besideKind = false;
+        for (const CellPos& cell : field->cells()) {
+            const CBall* other = field->ballAt(cell);
+            if (other && cell != move->from && other->color() == color && isNeighbour(*field, move->to, cell)) {
+                besideKind = true;
+            }
+        }
+        EXPECT_TRUE(besideKind) << "seed " << seed;
+        moved.push_back(move->from);
+    }
+    // Which ball moves is left to chance.
+    bool differs = false;
+    for (const CellPos& from : moved) differs = differs || from != moved.front();
+    EXPECT_TRUE(differs);
+}
+
+TEST(SimPlayers, ASeedFixesEveryBotsMoves) {
+    const std::vector<Ball> balls = {{{0, 0}, kRed}, {{0, 4}, kRed}, {{2, 6}, kBlue}, {{7, 0}, kBlue}, {{4, 4}, kBlue}};
+    auto field = boardWith(balls);
+    for (BotKind bot : {BotKind::Strong, BotKind::Casual, BotKind::Novice}) {
+        auto first = makePlayer(bot, 5);
+        auto second = makePlayer(bot, 5);
+        for (int turn = 0; turn < 10; ++turn) {
+            const auto a = first->chooseMove(*field);
+            const auto b = second->chooseMove(*field);
+            ASSERT_TRUE(a && b);
+            EXPECT_EQ(a->from, b->from) << botKindName(bot);
+            EXPECT_EQ(a->to, b->to) << botKindName(bot);
+        }
+    }
+}
+
+TEST(SimPlayers, NoMoveWhenNoBallCanRoll) {
+    auto field = makePlayBoard(nullptr);
+    field->setCellState(8, 4, CCellBack::Locked);  // the anchor, the only ball, is stuck
+    for (BotKind bot : {BotKind::Strong, BotKind::Casual, BotKind::Novice}) {
+        EXPECT_FALSE(makePlayer(bot, 1)->chooseMove(*field)) << botKindName(bot);
+    }
+}
+
+TEST(SimPlayers, BotNamesReadBack) {
+    for (BotKind bot : {BotKind::Strong, BotKind::Casual, BotKind::Novice}) {
+        EXPECT_EQ(botKindFromName(botKindName(bot)), bot);
+    }
+    EXPECT_FALSE(botKindFromName("expert"));
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+#include "sim_players.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr int kMinLine = 3;
+
+bool matches(int entry, int color) { return entry >= 0 && (CBall::isSpecial(entry) || entry == color); }
+
+class StrongPlayer : public SimPlayer {
+public:
+    std::optional<BotMove> chooseMove(const CField& field) override { return m_bot.chooseMove(field); }
+
+private:
+    SimBot m_bot;
+};
+
+// The regular colours a ball can stand for: its own, or any for a special ball.
+template <typename F>
+void forEachColorOf(const CField& field, int color, F&& f) {
+    if (!CBall::isSpecial(color)) {
+        f(color);
+        return;
+    }
+    for (int c = 0; c < field.colorCount() && c < CBall::kJoker; ++c) f(c);
+}
+
+int bestRun(const BoardView& view, CellPos from, CellPos to, int color, bool* room) {
+    int best = 0;
+    bool bestRoom = false;
+    forEachColorOf(view.field(), color, [&](int c) {
+        bool r = false;
+        const int run = view.runAfterMove(from, to, c, &r);
+        if (run > best || (run == best && r && !bestRoom)) {
+            best = run;
+            bestRoom = r;
+        }
+    });
+    if (room) *room = bestRoom;
+    return best;
+}
+
+}  // namespace
+
+std::optional<BotKind> botKindFromName(const std::string& name) {
+    if (name == "strong") return BotKind::Strong;
+    if (name == "casual") return BotKind::Casual;
+    if (name == "novice") return BotKind::Novice;
+    return std::nullopt;
+}
+
+const char* botKindName(BotKind kind) {
+    switch (kind) {
+        case BotKind::Casual:
+            return "casual";
+        case BotKind::Novice:
+            return "novice";
+        default:
+            return "strong";
+    }
+}
+
+std::unique_ptr<SimPlayer> makePlayer(BotKind kind, unsigned int seed) {
+    switch (kind) {
+        case BotKind::Casual:
+            return std::make_unique<CasualPlayer>(seed);
+        case BotKind::Novice:
+            return std::make_unique<NovicePlayer>(seed);
+        default:
+            return std::make_unique<StrongPlayer>();
+    }
+}
+
+int PlayerRandom::below(int n) {
+    m_state = m_state * 1664525u + 1013904223u;
+    return n > 0 ? static_cast<int>((m_state >> 8) % static_cast<uint32_t>(n)) : 0;
+}
+
+// ---------------------------------------------------------------------------
+
+size_t BoardView::at(CellPos cell) const {
+    return static_cast<size_t>(m_field->geometry().indexOf(cell.row, cell.col));
+}
+
+void BoardView::read(const CField& field) {
+    m_field = &field;
+    const FieldGeometry& g = field.geometry();
+    const size_t positions = static_cast<size_t>(g.positionCount());
+    m_colors.assign(positions, -2);
+    m_movable.assign(positions, 0);
+    m_area.assign(positions, -1);
+    for (const CellPos& cell : field.cells()) {
+        const CBall* ball = field.ballAt(cell);
+        m_colors[at(cell)] = ball ? ball->color() : -1;
+        m_movable[at(cell)] = ball && ball->state() == CBall::Idle &&
+                              field.cellBackAt(cell.row, cell.col)->state() != CCellBack::Locked;
+    }
+    int label = 0;
+    std::vector<CellPos> stack;
+    for (const CellPos& start : field.cells()) {
+        if (m_colors[at(start)] != -1 || m_area[at(start)] >= 0) continue;
+        m_area[at(start)] = label;
+        stack.push_back(start);
+        while (!stack.empty()) {
+            const CellPos cell = stack.back();
+            stack.pop_back();
+            for (const CellPos& next : g.neighbours(cell.row, cell.col)) {
+                if (colorAt(next) != -1 || m_area[at(next)] >= 0) continue;
+                m_area[at(next)] = label;
+                stack.push_back(next);
+            }
+        }
+        ++label;
+    }
+}
+
+int BoardView::colorAt(CellPos cell) const {
+    if (!m_field->cellExists(cell.row, cell.col)) return -2;
+    return m_colors[at(cell)];
+}
+
+bool BoardView::movable(CellPos cell) const { return m_field->cellExists(cell.row, cell.col) && m_movable[at(cell)]; }
+
+void BoardView::reachable(CellPos from, std::vector<CellPos>& out) const {
+    out.clear();
+    std::vector<int>& areas = const_cast<std::vector<int>&>(m_areasNear);
+    areas.clear();
+    for (const CellPos& n : m_field->geometry().neighbours(from.row, from.col)) {
+        if (colorAt(n) != -1) continue;
+        const int area = m_area[at(n)];
+        if (std::find(areas.begin(), areas.end(), area) == areas.end()) areas.push_back(area);
+    }
+    if (areas.empty()) return;
+    for (const CellPos& cell : m_field->cells()) {
+        if (colorAt(cell) != -1) continue;
+        if (std::find(areas.begin(), areas.end(), m_area[at(cell)]) != areas.end()) out.push_back(cell);
+    }
+}
+
+int BoardView::runAfterMove(CellPos from, CellPos to, int color, bool* roomForLine) const {
+    const FieldGeometry& g = m_field->geometry();
+    int best = 0;
+    bool bestRoom = false;
+    for (const Axis& axis : kLineAxes) {
+        int run = 1;
+        int span = 1;  // the run plus free cells around it, up to a line's length
+        for (AxisStep direction : {axis.first, axis.opposite}) {
+            bool inRun = true;
+            for (CellPos cell = g.step(to, direction);; cell = g.step(cell, direction)) {
+                int entry = colorAt(cell);
+                if (cell == from) entry = -1;  // the moving ball leaves its cell
+                if (inRun && matches(entry, color)) {
+                    ++run;
+                    ++span;
+                } else if (entry == -1 || matches(entry, color)) {
+                    inRun = false;
+                    ++span;
+                } else {
+                    break;
+                }
+                if (!inRun && span >= kMinLine) break;
+            }
+        }
+        const bool room = span >= kMinLine;
+        if (run > best || (run == best && room && !bestRoom)) {
+            best = run;
+            bestRoom = room;
+        }
+    }
+    if (roomForLine) *roomForLine = bestRoom;
+    return best;
+}
+
+// ---------------------------------------------------------------------------
+
+std::optional<BotMove> CasualPlayer::chooseMove(const CField& field) {
+    m_view.read(field);
+    std::vector<CellPos> movers;
+    std::vector<CellPos> targets;
+    for (const CellPos& cell : field.cells()) {
+        if (!m_view.movable(cell)) continue;
+        m_view.reachable(cell, targets);
+        if (!targets.empty()) movers.push_back(cell);
+    }
+    if (movers.empty()) return std::nullopt;
+    auto unplanned = [&]() -> std::optional<BotMove> {
+        const CellPos from = movers[static_cast<size_t>(m_random.below(static_cast<int>(movers.size())))];
+        m_view.reachable(from, targets);
+        return BotMove{from, targets[static_cast<size_t>(m_random.below(static_cast<int>(targets.size())))], 0};
+    };
+    if (m_random.below(kUnplannedOneIn) == 0) return unplanned();
+
+    // Colours by how many of their balls stand on the board, most first.
+    std::vector<std::pair<int, int>> colors;  // (-count, colour)
+    for (int c = 0; c < field.colorCount() && c < CBall::kJoker; ++c) colors.push_back({0, c});
+    for (const CellPos& cell : field.cells()) {
+        const int color = m_view.colorAt(cell);
+        if (color >= 0 && color < static_cast<int>(colors.size())) --colors[static_cast<size_t>(color)].first;
+    }
+    std::sort(colors.begin(), colors.end());
+    const FieldGeometry& g = field.geometry();
+    // The best move of one colour's balls to free cells beside others of it:
+    // value 3 or more makes a line, less leaves a run with room for one.
+    auto bestFor = [&](int color, int minValue) {
+        int bestValue = minValue;
+        std::vector<BotMove> best;
+        for (const CellPos& from : movers) {
+            if (m_view.colorAt(from) != color) continue;
+            m_view.reachable(from, targets);
+            for (const CellPos& to : targets) {
+                bool nearColor = false;
+                for (const CellPos& n : g.neighbours(to.row, to.col)) {
+                    if (n != from && matches(m_view.colorAt(n), color)) nearColor = true;
+                }
+                if (!nearColor) continue;
+                bool room = false;
+                const int run = m_view.runAfterMove(from, to, color, &room);
+                const int value = run >= kMinLine ? run : (room ? run : 0);
+                if (value < minValue || value < bestValue) continue;
+                if (value > bestValue) {
+                    bestValue = value;
+                    best.clear();
+                }
+                best.push_back(BotMove{from, to, value});
+            }
+        }
+        return best;
+    };
+    auto pick = [&](const std::vector<BotMove>& moves) {
+        return moves[static_cast<size_t>(m_random.below(static_cast<int>(moves.size())))];
+    };
+    // One colour at a time, most balls first: a line one move away...
+    for (const auto& [negativeCount, color] : colors) {
+        if (negativeCount == 0) break;
+        const std::vector<BotMove> lines = bestFor(color, kMinLine);
+        if (!lines.empty()) return pick(lines);
+    }
+    // ...else a run of the colour with most balls that can grow into a line.
+    for (const auto& [negativeCount, color] : colors) {
+        if (negativeCount == 0) break;
+        const std::vector<BotMove> runs = bestFor(color, 2);
+        if (!runs.empty()) return pick(runs);
+    }
+    return unplanned();
+}
+
+std::optional<BotMove> NovicePlayer::chooseMove(const CField& field) {
+    m_view.read(field);
+    std::vector<CellPos> movers;
+    std::vector<CellPos> targets;
+    for (const CellPos& from : field.cells()) {
+        if (!m_view.movable(from)) continue;
+        m_view.reachable(from, targets);
+        if (targets.empty()) continue;
+        movers.push_back(from);
+        const int color = m_view.colorAt(from);
+        for (const CellPos& to : targets) {
+            if (bestRun(m_view, from, to, color, nullptr) >= kMinLine) return BotMove{from, to, 1};
+        }
+    }
+    if (movers.empty()) return std::nullopt;
+    // No line in sight: a random ball goes next to the nearest of its kind.
+    const CellPos from = movers[static_cast<size_t>(m_random.below(static_cast<int>(movers.size())))];
+    const int color = m_view.colorAt(from);
+    m_view.reachable(from, targets);
+    std::optional<BotMove> best;
+    long long bestDistance = LLONG_MAX;
+    for (const CellPos& to : targets) {
+        const Vec4 t = field.cellCentre(to.row, to.col);
+        for (const CellPos& other : field.cells()) {
+            if (other == from || !matches(m_view.colorAt(other), CBall::isSpecial(color) ? m_view.colorAt(other) : color))
+                continue;
+            const Vec4 o = field.cellCentre(other.row, other.col);
+            const long long dx = static_cast<long long>(t.x - o.x);
+            const long long dy = static_cast<long long>(t.y - o.y);
+            const long long distance = dx * dx + dy * dy;
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = BotMove{from, to, 0};
+            }
+        }
+    }
+    if (best) return best;
+    return BotMove{from, targets[static_cast<size_t>(m_random.below(static_cast<int>(targets.size())))], 0};
+}

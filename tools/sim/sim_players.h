@@ -1,0 +1,99 @@
+// The simulator's players, three strengths of one person at the board. Each
+// looks at a resting board and picks one move; the weaker two take their
+// chance from their own generator, seeded per game, so a game replays exactly
+// and the board's own random numbers stay the board's.
+//
+//   strong  SimBot: every ball to every cell it can reach, the best line or,
+//           failing that, the best start of one over cells still to clean.
+//   casual  A person who looks at one colour at a time, most balls first,
+//           and only at free cells beside balls of that colour: the first
+//           colour with a line one move away gets it; with no line in sight it
+//           builds the longest run with room to become a line (a line two or
+//           three moves away) in the first colour that has one. It does not
+//           weigh cells still to clean. One move in eight it moves a ball
+//           somewhere without a plan.
+//   novice  Takes the first move it sees, in reading order, that makes a line
+//           of the moved ball's colour; else it moves a random ball to the
+//           reachable free cell nearest another ball of its colour.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/field.h"
+#include "sim_bot.h"
+
+enum class BotKind { Strong, Casual, Novice };
+
+// "strong", "casual", "novice"; nullopt for anything else.
+std::optional<BotKind> botKindFromName(const std::string& name);
+const char* botKindName(BotKind kind);
+
+// What every player reads from a resting board: colours, which cells still
+// need cleaning, and the free areas a ball next to them can roll into.
+class BoardView {
+public:
+    void read(const CField& field);
+    // -1 free, -2 off the board or a hole, else the ball's colour.
+    int colorAt(CellPos cell) const;
+    // A ball that may be picked up (resting, not on a locked cell).
+    bool movable(CellPos cell) const;
+    // Free cells the ball on from can reach, in row order.
+    void reachable(CellPos from, std::vector<CellPos>& out) const;
+    // Length of the longest run of the colour through to on any axis if the
+    // ball on from moved there (from counts as free), and whether that run has
+    // room (free cells or matching balls) to reach three.
+    int runAfterMove(CellPos from, CellPos to, int color, bool* roomForLine = nullptr) const;
+    const CField& field() const { return *m_field; }
+
+private:
+    size_t at(CellPos cell) const;
+    const CField* m_field = nullptr;
+    std::vector<int> m_colors;
+    std::vector<int> m_area;
+    std::vector<char> m_movable;
+    std::vector<int> m_areasNear;
+};
+
+// A small generator of the player's own: the same numbers on every platform.
+class PlayerRandom {
+public:
+    explicit PlayerRandom(uint32_t seed) : m_state(seed * 2654435761u + 1u) {}
+    int below(int n);
+
+private:
+    uint32_t m_state;
+};
+
+class SimPlayer {
+public:
+    virtual ~SimPlayer() = default;
+    // nullopt when no ball can move anywhere.
+    virtual std::optional<BotMove> chooseMove(const CField& field) = 0;
+};
+
+std::unique_ptr<SimPlayer> makePlayer(BotKind kind, unsigned int seed);
+
+class CasualPlayer : public SimPlayer {
+public:
+    static constexpr int kUnplannedOneIn = 8;
+    explicit CasualPlayer(unsigned int seed) : m_random(seed) {}
+    std::optional<BotMove> chooseMove(const CField& field) override;
+
+private:
+    BoardView m_view;
+    PlayerRandom m_random;
+};
+
+class NovicePlayer : public SimPlayer {
+public:
+    explicit NovicePlayer(unsigned int seed) : m_random(seed) {}
+    std::optional<BotMove> chooseMove(const CField& field) override;
+
+private:
+    BoardView m_view;
+    PlayerRandom m_random;
+};
