@@ -17,6 +17,7 @@
 
 #include "app/application.h"
 #include "app/log.h"
+#include "build_settings.h"
 #include "files/paths.h"
 #include "game/board_screen.h"
 #include "files/resource_pack.h"
@@ -121,6 +122,9 @@ int main(int argc, char** argv) {
     setenv("VELMORA_HEADLESS", "1", 0);
     openLog("board_frame_bench.log");
     Paths::setRootDirectory(VELMORA_DATA_DIR);
+    // The pack is scrambled with the build's key: without it every entry
+    // reads as garbage and the level comes out with no cells.
+    mainPack().setKey(BuildSettings::kPackKey);
     mainPack().open("data/data.pk");
 
     CApplication* app = CApplication::instance("main");
@@ -147,6 +151,10 @@ int main(int argc, char** argv) {
     CField& field = screen.field();
     app->pushScreen(&screen);
 
+    if (field.cells().empty()) {
+        std::fprintf(stderr, "level %d has no cells\n", levelNumber);
+        return 1;
+    }
     const Corridor corridor = middleCorridor(field);
     const Vec4 target = field.cellCentre(corridor.end.row, corridor.end.col);
     host.m_x = static_cast<int>(target.x);
