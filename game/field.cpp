@@ -229,14 +229,7 @@ void CField::update(float dtMs) {
     updateBalls(dtMs);
     updateCells(dtMs);
     m_shaker.update();
-    introEndTest();
-    overEndTest();
-    spawningEndTest();
-    removeDeadBalls();
-    resolveLines();
-    updateEffects(dtMs);
-    endOfLevelTest();
-    emptyBoardBonus();
+    endSteps(dtMs);
     forgetShortcuts();
 }
 
@@ -287,6 +280,19 @@ void CField::updateRules(float dtMs) {
     if (stateChanged || !m_endStepsQuiet) runEndSteps(dtMs);
 }
 
+// The steps after the balls' own update, in this order: each may end what the
+// one before it started.
+void CField::endSteps(float dtMs) {
+    introEndTest();
+    overEndTest();
+    spawningEndTest();
+    removeDeadBalls();
+    resolveLines();
+    updateEffects(dtMs);
+    endOfLevelTest();
+    emptyBoardBonus();
+}
+
 void CField::runEndSteps(float dtMs) {
     struct Outcome {
         int state, score, effects, spawning, previews, removed, streak;
@@ -307,14 +313,7 @@ void CField::runEndSteps(float dtMs) {
                        m_levelOver};
     };
     const Outcome before = outcome();
-    introEndTest();
-    overEndTest();
-    spawningEndTest();
-    removeDeadBalls();
-    resolveLines();
-    updateEffects(dtMs);
-    endOfLevelTest();
-    emptyBoardBonus();
+    endSteps(dtMs);
     // A found line changes the score; a finished move without one places the
     // previews; everything else that can happen here shows in these numbers.
     const bool quiet = outcome() == before && m_resolution.empty() && m_effects.empty();

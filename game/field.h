@@ -202,6 +202,8 @@ private:
     void updateEffects(float dtMs);
     void endOfLevelTest();
     void emptyBoardBonus();
+    // Every step above from introEndTest on, in the order an update runs them.
+    void endSteps(float dtMs);
 
     // What updateRules() looks at: the balls not resting (and resting balls
     // still settling after growing in), in row order.
