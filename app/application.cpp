@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "app/graphics_context.h"
-#include "app/log.h"
-#include "app/platform_system.h"
+#include "app/core/log.h"
+#include "app/platform/platform_system.h"
 
 namespace {
 

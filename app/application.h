@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/input.h"
-#include "app/platform_window.h"
+#include "app/platform/platform_window.h"
 #include "app/screen.h"
 
 class CApplication {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/log.h"
+#include "app/core/log.h"
 #include "build_settings.h"
 #include "files/file_io.h"
 #include "files/paths.h"

@@ -1,6 +1,6 @@
 #include "app/input.h"
 
-#include "app/platform_window.h"
+#include "app/platform/platform_window.h"
 
 void CInput::initInput(CPlatformWindow* window) {
     m_window = window;

@@ -2,7 +2,7 @@
 # GNUInstallDirs way: the program in bin/, its read-only data in
 # share/velmora/, the desktop entry, metainfo, icons and man page where
 # desktops and man look. The program finds its data relative to itself (see
-# app/data_locations.h), so a prefix can be moved.
+# app/startup/data_locations.h), so a prefix can be moved.
 set(VELMORA_RELEASE_DATE "2026-12-16")
 set(VELMORA_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
 set(VELMORA_DIST_BUILD_DIR ${CMAKE_BINARY_DIR}/dist)

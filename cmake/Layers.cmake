@@ -1,20 +1,19 @@
 # One library target per layer (lowest first); a layer links only those below.
-#   velmora_core   files/, the log, the rules half of game/   -- standard library only
-#   velmora_engine app/, graphics/, sound/, ui/               -- SDL2, OpenGL, image and module libraries
-#   velmora_game   screens/, the screen half of game/
-#   velmora_program app/program.cpp: start-up and shutdown, shared by the
-#                  executable and the end-to-end tests
-#   velmora        app/main.cpp
-# New source files are picked up by the globs; game/sources.cmake says which
-# files of game/ are rules (core) and which draw and drive (game layer).
+# Each layer's sources are the files of its folders, so a new file is built
+# as soon as it is put in the right folder.
+#   velmora_core    files/, app/core/ (log, Vec4, random numbers), game/rules/
+#                   -- the headless rules: standard library only
+#   velmora_engine  app/, app/platform/, graphics/, sound/, ui/
+#                   -- app/platform/ is the only code that sees SDL's headers
+#   velmora_game    screens/, game/ (the game screen and its drawing)
+#   velmora_program app/startup/ without main.cpp: start-up and shutdown,
+#                   shared by the executable and the end-to-end tests
+#   velmora         app/startup/main.cpp
 set(V ${PROJECT_SOURCE_DIR})
-include(${V}/game/sources.cmake)
 
-file(GLOB VELMORA_FILES_SOURCES CONFIGURE_DEPENDS ${V}/files/*.cpp)
-add_library(velmora_core STATIC
-  ${VELMORA_FILES_SOURCES}
-  ${V}/app/log.cpp
-  ${VELMORA_RULES_SOURCES})
+file(GLOB VELMORA_CORE_SOURCES CONFIGURE_DEPENDS
+  ${V}/files/*.cpp ${V}/app/core/*.cpp ${V}/game/rules/*.cpp)
+add_library(velmora_core STATIC ${VELMORA_CORE_SOURCES})
 target_include_directories(velmora_core PUBLIC ${V} ${VELMORA_GENERATED_DIR})
 velmora_warnings(velmora_core)
 
@@ -26,40 +25,34 @@ if(VELMORA_BUILD_GAME)
   find_package(PNG REQUIRED)
   find_package(JPEG REQUIRED)
 
+  # The platform files are compiled on their own so that SDL's include
+  # folder and flags reach them and nothing else; the engine carries their
+  # objects and links SDL's library by name, without its headers.
+  file(GLOB VELMORA_PLATFORM_SOURCES CONFIGURE_DEPENDS ${V}/app/platform/*.cpp)
+  add_library(velmora_platform OBJECT ${VELMORA_PLATFORM_SOURCES})
+  target_link_libraries(velmora_platform PRIVATE velmora_core PkgConfig::SDL2 OpenGL::GL)
+  velmora_warnings(velmora_platform)
+
   file(GLOB VELMORA_ENGINE_SOURCES CONFIGURE_DEPENDS
     ${V}/app/*.cpp ${V}/graphics/*.cpp ${V}/sound/*.cpp ${V}/sound/module/*.cpp ${V}/ui/*.cpp)
-  list(REMOVE_ITEM VELMORA_ENGINE_SOURCES ${V}/app/log.cpp ${V}/app/main.cpp ${V}/app/program.cpp)
-  set(VELMORA_ENGINE_LIBS velmora_core PkgConfig::SDL2 PkgConfig::XMP
-    OpenGL::GL OpenGL::GLU PNG::PNG JPEG::JPEG)
-  if(VELMORA_ENGINE_SOURCES)
-    add_library(velmora_engine STATIC ${VELMORA_ENGINE_SOURCES})
-    target_link_libraries(velmora_engine PUBLIC ${VELMORA_ENGINE_LIBS})
-    velmora_warnings(velmora_engine)
-  else()
-    add_library(velmora_engine INTERFACE)
-    target_link_libraries(velmora_engine INTERFACE ${VELMORA_ENGINE_LIBS})
-  endif()
+  add_library(velmora_engine STATIC ${VELMORA_ENGINE_SOURCES} $<TARGET_OBJECTS:velmora_platform>)
+  target_link_libraries(velmora_engine
+    PUBLIC velmora_core OpenGL::GL OpenGL::GLU
+    PRIVATE ${SDL2_LINK_LIBRARIES} PkgConfig::XMP PNG::PNG JPEG::JPEG)
+  velmora_warnings(velmora_engine)
 
-  file(GLOB VELMORA_SCREENS_SOURCES CONFIGURE_DEPENDS ${V}/screens/*.cpp)
-  set(VELMORA_GAME_LAYER_SOURCES ${VELMORA_SCREENS_SOURCES} ${VELMORA_GAME_SOURCES})
-  if(VELMORA_GAME_LAYER_SOURCES)
-    add_library(velmora_game STATIC ${VELMORA_GAME_LAYER_SOURCES})
-    target_link_libraries(velmora_game PUBLIC velmora_engine)
-    velmora_warnings(velmora_game)
-  else()
-    add_library(velmora_game INTERFACE)
-    target_link_libraries(velmora_game INTERFACE velmora_engine)
-  endif()
+  file(GLOB VELMORA_GAME_LAYER_SOURCES CONFIGURE_DEPENDS ${V}/screens/*.cpp ${V}/game/*.cpp)
+  add_library(velmora_game STATIC ${VELMORA_GAME_LAYER_SOURCES})
+  target_link_libraries(velmora_game PUBLIC velmora_engine)
+  velmora_warnings(velmora_game)
 
-  if(EXISTS ${V}/app/program.cpp)
-    add_library(velmora_program STATIC ${V}/app/program.cpp)
-    target_link_libraries(velmora_program PUBLIC velmora_game)
-    velmora_warnings(velmora_program)
-  endif()
+  file(GLOB VELMORA_PROGRAM_SOURCES CONFIGURE_DEPENDS ${V}/app/startup/*.cpp)
+  list(REMOVE_ITEM VELMORA_PROGRAM_SOURCES ${V}/app/startup/main.cpp)
+  add_library(velmora_program STATIC ${VELMORA_PROGRAM_SOURCES})
+  target_link_libraries(velmora_program PUBLIC velmora_game)
+  velmora_warnings(velmora_program)
 
-  if(EXISTS ${V}/app/main.cpp)
-    add_executable(velmora ${V}/app/main.cpp)
-    target_link_libraries(velmora PRIVATE velmora_program)
-    velmora_warnings(velmora)
-  endif()
+  add_executable(velmora ${V}/app/startup/main.cpp)
+  target_link_libraries(velmora PRIVATE velmora_program)
+  velmora_warnings(velmora)
 endif()

@@ -3,7 +3,7 @@
 // Read-only data: a file asked for by name ("mui/font.tga") is looked up first
 // in the resource pack "data/data.pk" and then as a loose file; both the pack
 // and the loose files are found through resolvePath, against the data root
-// (setRootDirectory). Start-up picks that root (see app/data_locations.h): the
+// (setRootDirectory). Start-up picks that root (see app/startup/data_locations.h): the
 // folder given on the command line or in VELMORA_DATA_DIR, else the program's
 // own folder when the data tree lies beside it (a build or unpacked copy),
 // else the installed data folder. The default root is the working directory,

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/log.h"
+#include "app/core/log.h"
 #include "files/file_io.h"
 #include "files/paths.h"
 

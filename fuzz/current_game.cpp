@@ -5,7 +5,7 @@
 
 #include "files/property_file.h"
 #include "fuzz_board.h"
-#include "game/current_game.h"
+#include "game/rules/current_game.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CPropertyFile file;

@@ -5,7 +5,7 @@
 
 #include "files/property_file.h"
 #include "fuzz_board.h"
-#include "game/field_save.h"
+#include "game/rules/field_save.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CPropertyFile file;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "game/field.h"
-#include "game/level_file.h"
+#include "game/rules/field.h"
+#include "game/rules/level_file.h"
 
 inline const LevelDescription& fuzzBoardLevel() {
     static const LevelDescription level = [] {

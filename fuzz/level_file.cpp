@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/field.h"
-#include "game/level_file.h"
+#include "game/rules/field.h"
+#include "game/rules/level_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LevelDescription level;

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/platform_window.h"
+#include "app/platform/platform_window.h"
 #include "app/screen.h"
 #include "game/effects.h"
-#include "game/field.h"
+#include "game/rules/field.h"
 #include "game/field_controller.h"
 #include "game/field_draw.h"
 #include "game/field_sprites.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "game/game_resources.h"
-#include "game/random.h"
+#include "app/core/random.h"
 #include "graphics/font.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/vec4.h"
+#include "app/core/vec4.h"
 #include "graphics/sheet_sprite.h"
 
 class CFont;

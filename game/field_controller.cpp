@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "game/ball.h"
-#include "game/field.h"
+#include "game/rules/ball.h"
+#include "game/rules/field.h"
 #include "game/field_draw.h"
-#include "game/field_host.h"
+#include "game/rules/field_host.h"
 #include "game/game_resources.h"
-#include "game/random.h"
+#include "app/core/random.h"
 
 CFieldController::CFieldController(CField& field, const CGameResources* resources)
     : m_field(field), m_resources(resources) {}

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/field.h"
-#include "game/field_host.h"
-#include "game/random.h"
+#include "game/rules/field.h"
+#include "game/rules/field_host.h"
+#include "app/core/random.h"
 
 namespace {
 

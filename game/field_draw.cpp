@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/field.h"
+#include "game/rules/field.h"
 #include "game/field_decor.h"
 #include "game/field_sprites.h"
 #include "game/game_resources.h"

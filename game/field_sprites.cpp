@@ -1,6 +1,6 @@
 #include "game/field_sprites.h"
 
-#include "game/field.h"
+#include "game/rules/field.h"
 #include "game/game_resources.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "game/board_visual.h"
+#include "game/rules/board_visual.h"
 #include "graphics/sheet_sprite.h"
 
 class CBall;

@@ -4,7 +4,7 @@
 // configuration. One object serves every board.
 #pragma once
 
-#include "game/field_host.h"
+#include "game/rules/field_host.h"
 
 class CGameFieldHost : public FieldHost {
 public:

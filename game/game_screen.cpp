@@ -6,7 +6,7 @@
 
 #include "app/application.h"
 #include "app/config.h"
-#include "app/platform_system.h"
+#include "app/platform/platform_system.h"
 #include "files/resource_pack.h"
 #include "game/effects.h"
 #include "game/field_controller.h"
@@ -15,7 +15,7 @@
 #include "game/game_field_host.h"
 #include "game/game_resources.h"
 #include "game/hint_popup.h"
-#include "game/level_file.h"
+#include "game/rules/level_file.h"
 #include "screens/enter_name_dialog.h"
 #include "screens/score_table.h"
 #include "sound/sound_manager.h"

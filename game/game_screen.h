@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/current_game.h"
+#include "game/rules/current_game.h"
 #include "screens/kept_game.h"
 
 class CButton;

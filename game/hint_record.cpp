@@ -1,6 +1,6 @@
 #include "game/hint_record.h"
 
-#include "app/log.h"
+#include "app/core/log.h"
 #include "files/resource_pack.h"
 #include "files/xml.h"
 

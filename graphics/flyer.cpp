@@ -6,7 +6,7 @@
 
 #include "app/application.h"
 #include "app/config.h"
-#include "game/random.h"
+#include "app/core/random.h"
 
 namespace {
 

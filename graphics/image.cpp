@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/log.h"
+#include "app/core/log.h"
 #include "files/paths.h"
 #include "graphics/image_decoders.h"
 

@@ -1,6 +1,6 @@
 #include "graphics/sequence_sprite.h"
 
-#include "app/log.h"
+#include "app/core/log.h"
 #include "files/xml.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "graphics/sheet_sprite.h"
 
-#include "app/log.h"
+#include "app/core/log.h"
 #include "files/property_file.h"
 
 SheetDescription parseSheetDescription(const unsigned char* bytes, size_t length) {

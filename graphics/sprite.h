@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "files/vec4.h"
+#include "app/core/vec4.h"
 
 class CResourcePack;
 

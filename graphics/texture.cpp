@@ -7,7 +7,7 @@
 
 #include "app/application.h"
 #include "app/graphics_context.h"
-#include "app/log.h"
+#include "app/core/log.h"
 #include "files/resource_pack.h"
 #include "graphics/gl_extensions.h"
 #include "graphics/image.h"

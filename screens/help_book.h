@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "files/vec4.h"
+#include "app/core/vec4.h"
 
 namespace Xml {
 class CXmlNode;

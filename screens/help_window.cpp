@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 
 #include "app/application.h"
-#include "app/log.h"
+#include "app/core/log.h"
 #include "files/resource_pack.h"
 #include "files/xml.h"
 #include "graphics/sequence_sprite.h"

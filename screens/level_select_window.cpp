@@ -6,10 +6,10 @@
 
 #include "app/application.h"
 #include "app/config.h"
-#include "app/platform_system.h"
-#include "game/field.h"
+#include "app/platform/platform_system.h"
+#include "game/rules/field.h"
 #include "game/field_draw.h"
-#include "game/level_file.h"
+#include "game/rules/level_file.h"
 #include "graphics/texture.h"
 #include "ui/cursor.h"
 #include "ui/interface_resources.h"

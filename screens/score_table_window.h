@@ -6,7 +6,7 @@
 #include <array>
 #include <memory>
 
-#include "files/vec4.h"
+#include "app/core/vec4.h"
 #include "screens/menu_window.h"
 #include "ui/button.h"
 

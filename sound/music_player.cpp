@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/log.h"
+#include "app/core/log.h"
 #include "sound/audio_output.h"
 
 CMusicPlayer::CMusicPlayer(CAudioOutput& output, FileReader reader)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/log.h"
+#include "app/core/log.h"
 #include "sound/audio_output.h"
 #include "sound/sound_message.h"
 

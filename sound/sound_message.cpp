@@ -1,6 +1,6 @@
 #include "sound/sound_message.h"
 
-#include "app/log.h"
+#include "app/core/log.h"
 
 namespace SoundMessage {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/application.h"
-#include "app/platform_system.h"
+#include "app/platform/platform_system.h"
 #include "graphics/sheet_sprite.h"
 #include "ui/interface_resources.h"
 

@@ -1,6 +1,6 @@
 #include "ui/dragon_flock.h"
 
-#include "game/random.h"
+#include "app/core/random.h"
 #include "graphics/sheet_sprite.h"
 #include "ui/interface_resources.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/application.h"
 #include "app/input_codes.h"
-#include "app/platform_system.h"
+#include "app/platform/platform_system.h"
 #include "graphics/font.h"
 #include "graphics/texture.h"
 

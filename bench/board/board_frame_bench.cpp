@@ -16,14 +16,14 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/log.h"
+#include "app/core/log.h"
 #include "build_settings.h"
 #include "files/paths.h"
 #include "game/board_screen.h"
 #include "files/resource_pack.h"
 #include "game/game_field_host.h"
-#include "game/level_file.h"
-#include "game/random.h"
+#include "game/rules/level_file.h"
+#include "app/core/random.h"
 #include "sound/sound_manager.h"
 
 namespace {

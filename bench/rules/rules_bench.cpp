@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "game/field.h"
+#include "game/rules/field.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/data_locations.h"
+#include "app/startup/data_locations.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include "app/input_codes.h"
-#include "app/platform_events.h"
+#include "app/platform/platform_events.h"
 
 namespace {
 

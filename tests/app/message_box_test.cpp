@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/log.h"
-#include "app/platform_system.h"
+#include "app/core/log.h"
+#include "app/platform/platform_system.h"
 
 namespace {
 

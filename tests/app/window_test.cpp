@@ -19,8 +19,8 @@
 #include "app/application.h"
 #include "app/graphics_context.h"
 #include "app/input_codes.h"
-#include "app/log.h"
-#include "app/platform_system.h"
+#include "app/core/log.h"
+#include "app/platform/platform_system.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "app/application.h"
 #include "app/config.h"
-#include "game/field.h"
+#include "game/rules/field.h"
 #include "game/field_controller.h"
 #include "game/game_screen.h"
 #include "program_run.h"

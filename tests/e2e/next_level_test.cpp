@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/field.h"
+#include "game/rules/field.h"
 #include "game/game_screen.h"
 #include "program_run.h"
 #include "screens/level_select_window.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/program.h"
+#include "app/startup/program.h"
 
 class CApplication;
 class CGameScreen;

@@ -4,7 +4,7 @@
 
 #include "field_test_support.h"
 #include "files/property_file.h"
-#include "game/current_game.h"
+#include "game/rules/current_game.h"
 
 namespace {
 

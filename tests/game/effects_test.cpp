@@ -8,7 +8,7 @@
 #include "game/effects.h"
 #include "game/hint_popup.h"
 #include "game/hint_record.h"
-#include "game/random.h"
+#include "app/core/random.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "field_test_support.h"
 #include "game/field_decor.h"
-#include "game/random.h"
+#include "app/core/random.h"
 
 namespace {
 

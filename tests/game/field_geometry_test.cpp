@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 
-#include "game/field_geometry.h"
+#include "game/rules/field_geometry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/field_save.h"
+#include "game/rules/field_save.h"
 
 #include <algorithm>
 #include <string>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/field.h"
-#include "game/field_host.h"
+#include "game/rules/field.h"
+#include "game/rules/field_host.h"
 
 class RecordingHost : public FieldHost {
 public:

@@ -6,7 +6,7 @@
 
 #include "field_test_support.h"
 #include "files/paths.h"
-#include "game/level_file.h"
+#include "game/rules/level_file.h"
 
 namespace {
 

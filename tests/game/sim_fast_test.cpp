@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/field.h"
-#include "game/random.h"
+#include "game/rules/field.h"
+#include "app/core/random.h"
 #include "level_design.h"
 #include "level_file.h"
 #include "sim_game.h"

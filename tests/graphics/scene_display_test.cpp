@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "app/application.h"
-#include "app/log.h"
-#include "app/platform_system.h"
+#include "app/core/log.h"
+#include "app/platform/platform_system.h"
 #include "files/paths.h"
 #include "files/resource_pack.h"
 #include "font_picture.h"

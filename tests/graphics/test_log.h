@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/log.h"
+#include "app/core/log.h"
 
 class TestLog {
 public:

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "files/paths.h"
-#include "game/ball.h"
-#include "game/field.h"
-#include "game/level_file.h"
+#include "game/rules/ball.h"
+#include "game/rules/field.h"
+#include "game/rules/level_file.h"
 #include "screen_layout.h"
 
 namespace {

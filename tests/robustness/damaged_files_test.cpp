@@ -19,7 +19,7 @@
 #include "build_settings.h"
 #include "files/paths.h"
 #include "files/property_file.h"
-#include "game/current_game.h"
+#include "game/rules/current_game.h"
 #include "../e2e/program_run.h"
 #include "screens/main_menu_screen.h"
 #include "screens/score_table.h"

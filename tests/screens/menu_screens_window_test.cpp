@@ -20,8 +20,8 @@
 
 #include "app/application.h"
 #include "app/config.h"
-#include "app/log.h"
-#include "app/platform_system.h"
+#include "app/core/log.h"
+#include "app/platform/platform_system.h"
 #include "build_settings.h"
 #include "files/paths.h"
 #include "files/property_file.h"

@@ -23,7 +23,7 @@
 
 #include "app/application.h"
 #include "app/config.h"
-#include "game/field.h"
+#include "game/rules/field.h"
 #include "game/game_screen.h"
 #include "memory_growth.h"
 #include "program_run.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/config.h"
-#include "game/random.h"
+#include "app/core/random.h"
 #include "graphics/flyer.h"
 #include "graphics/sheet_sprite.h"
 #include "ui/dragon_flock.h"

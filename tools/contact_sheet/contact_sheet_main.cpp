@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/log.h"
+#include "app/core/log.h"
 #include "build_settings.h"
 #include "files/paths.h"
 #include "files/property_file.h"

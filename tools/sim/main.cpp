@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/level_file.h"
+#include "game/rules/level_file.h"
 #include "sim_game.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/field.h"
+#include "game/rules/field.h"
 
 struct BotMove {
     CellPos from;

@@ -1,6 +1,6 @@
 #include "sim_game.h"
 
-#include "game/field.h"
+#include "game/rules/field.h"
 #include "sim_players.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "game/level_file.h"
+#include "game/rules/level_file.h"
 #include "sim_players.h"
 
 class CField;

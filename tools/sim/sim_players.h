@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "game/field.h"
+#include "game/rules/field.h"
 #include "sim_bot.h"
 
 enum class BotKind { Strong, Casual, Novice };

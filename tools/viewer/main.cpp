@@ -18,7 +18,7 @@
 
 #include "app/application.h"
 #include "app/input_codes.h"
-#include "app/log.h"
+#include "app/core/log.h"
 #include "files/paths.h"
 #include "files/resource_pack.h"
 #include "graphics/font.h"

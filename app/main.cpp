@@ -1,4 +1,0 @@
-// Velmora's entry point; see CommandLine for the options it reads.
-#include "app/program.h"
-
-int main(int argc, char** argv) { return runProgram(argc, argv); }

@@ -1,0 +1,495 @@
+#include "app/platform/platform_window.h"
+
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <deque>
+
+#include "app/input_codes.h"
+#include "app/core/log.h"
+#include "app/platform/platform_events.h"
+#include "build_settings.h"
+
+namespace {
+
+constexpr int kDashedLineLength = 51;
+constexpr Uint32 kFrameWaitMs = 500;
+
+const char* glString(GLenum name) {
+    const GLubyte* value = glGetString(name);
+    return value != nullptr ? reinterpret_cast<const char*>(value) : "";
+}
+
+void logDriverBlock() {
+    const std::string dashes(kDashedLineLength, '-');
+    logMessage("%s", dashes.c_str());
+    logMessage("Vendor: %s", glString(GL_VENDOR));
+    logMessage("Version: %s", glString(GL_VERSION));
+    logMessage("Renderer: %s", glString(GL_RENDERER));
+    logMessage("%s", dashes.c_str());
+}
+
+// Attributes are read when the window is created (they pick its visual), so
+// they are set before every window. Sizes are minimums: more is accepted.
+void setContextAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+}
+
+}  // namespace
+
+// Leaks of the system libraries that the leak checker of sanitizer builds is
+// told to ignore (unused in normal builds):
+// - the windowing library's desktop-bus helper keeps a buffer that libdbus
+//   never frees, even after a full shutdown;
+// - the software GL driver keeps two small blocks from its first draw; the
+//   driver is unloaded before the check runs, so its frames are reported under
+//   the neighbouring sanitizer runtime's name (or no module at all).
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n"
+           "leak:libubsan.so\n";
+}
+
+struct CPlatformWindow::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    Uint32 closeRequestEvent = 0;
+
+    bool fullScreen = false;
+    bool hadFrame = false;  // the window manager framed the window before full screen
+    int surfaceWidth = 0;   // full screen: the size the program draws in
+    int surfaceHeight = 0;
+    PixelRect requestedViewport;  // in program (surface) coordinates
+
+    // Pointer and modifier state kept from the events themselves: events pushed
+    // by tests and by input injection do not update the library's own state.
+    int pointerX = 0;       // window pixels
+    int pointerY = 0;
+    bool pointerInside = false;
+    unsigned buttons = 0;   // MouseFlag button bits
+    bool controlHeld = false;
+    bool shiftHeld = false;
+    bool altHeld = false;
+    bool f4Held = false;
+
+    std::deque<PlatformEvent> pending;  // characters waiting behind a key event
+
+    ~Impl() {
+        if (context != nullptr) SDL_GL_DeleteContext(context);
+        if (window != nullptr) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // With no subsystem left, let the library drop its process-wide state
+        // (its desktop bus connection among it) as well.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
+
+    CPoint drawableSize() const {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        return {w, h};
+    }
+
+    // Largest 4:3 (surface-shaped) area centred in the drawable.
+    PixelRect letterbox() const {
+        const CPoint drawable = drawableSize();
+        if (!fullScreen || surfaceWidth <= 0 || surfaceHeight <= 0) return {0, 0, drawable.x, drawable.y};
+        const double scale = std::min(static_cast<double>(drawable.x) / surfaceWidth,
+                                      static_cast<double>(drawable.y) / surfaceHeight);
+        PixelRect rect;
+        rect.width = static_cast<int>(surfaceWidth * scale);
+        rect.height = static_cast<int>(surfaceHeight * scale);
+        rect.x = (drawable.x - rect.width) / 2;
+        rect.y = (drawable.y - rect.height) / 2;
+        return rect;
+    }
+
+    // Window pixels to the coordinates the program works in.
+    CPoint toProgram(int x, int y) const {
+        if (!fullScreen) return {x, y};
+        const PixelRect box = letterbox();
+        const CPoint drawable = drawableSize();
+        if (box.width <= 0 || box.height <= 0) return {x, y};
+        const int boxTop = drawable.y - (box.y + box.height);
+        const double scale = static_cast<double>(box.width) / surfaceWidth;
+        auto map = [scale](int value, int offset) {
+            const double mapped = (value - offset) / scale;
+            return static_cast<int>(mapped < 0 ? mapped - 1 : mapped);  // round towards -inf
+        };
+        return {map(x, box.x), map(y, boxTop)};
+    }
+
+    void applyViewport() {
+        const PixelRect& v = requestedViewport;
+        if (!fullScreen) {
+            glViewport(v.x, v.y, v.width, v.height);
+            return;
+        }
+        const PixelRect box = letterbox();
+        const double scale = static_cast<double>(box.width) / surfaceWidth;
+        glViewport(box.x + static_cast<int>(v.x * scale), box.y + static_cast<int>(v.y * scale),
+                   static_cast<int>(v.width * scale), static_cast<int>(v.height * scale));
+    }
+
+    unsigned mouseFlags() const {
+        return buttons | (shiftHeld ? MouseFlag::kShift : 0u) | (controlHeld ? MouseFlag::kControl : 0u);
+    }
+
+    void trackModifier(SDL_Keycode key, bool down) {
+        switch (key) {
+        case SDLK_LCTRL: case SDLK_RCTRL: controlHeld = down; break;
+        case SDLK_LSHIFT: case SDLK_RSHIFT: shiftHeld = down; break;
+        case SDLK_LALT: case SDLK_RALT: altHeld = down; break;
+        case SDLK_F4: f4Held = down; break;
+        default: break;
+        }
+    }
+
+    void forgetHeldKeys() {
+        controlHeld = shiftHeld = altHeld = f4Held = false;
+        buttons = 0;
+    }
+
+    bool translate(const SDL_Event& e, PlatformEvent& out);
+    bool translateWindowEvent(const SDL_WindowEvent& e, PlatformEvent& out);
+    bool translateKeyDown(const SDL_KeyboardEvent& e, PlatformEvent& out);
+    bool translateText(const SDL_TextInputEvent& e, PlatformEvent& out);
+    bool translateButton(const SDL_MouseButtonEvent& e, bool down, PlatformEvent& out);
+};
+
+bool CPlatformWindow::Impl::translateWindowEvent(const SDL_WindowEvent& e, PlatformEvent& out) {
+    using T = PlatformEvent::Type;
+    switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = T::FocusGained; return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        forgetHeldKeys();  // their releases will not reach us
+        out.type = T::FocusLost;
+        return true;
+    case SDL_WINDOWEVENT_MOVED: out.type = T::Moved; return true;
+    case SDL_WINDOWEVENT_RESTORED: out.type = T::Restored; return true;
+    case SDL_WINDOWEVENT_CLOSE: out.type = f4Held ? T::CloseShortcut : T::CloseButton; return true;
+    case SDL_WINDOWEVENT_ENTER: pointerInside = true; break;
+    case SDL_WINDOWEVENT_LEAVE: pointerInside = false; break;
+    default: break;
+    }
+    out.type = T::Other;
+    return true;
+}
+
+bool CPlatformWindow::Impl::translateKeyDown(const SDL_KeyboardEvent& e, PlatformEvent& out) {
+    const SDL_Keycode key = e.keysym.sym;
+    trackModifier(key, true);
+    if (key == SDLK_F4 && (altHeld || (e.keysym.mod & KMOD_ALT) != 0)) {
+        // Alt+F4 is the keyboard close shortcut; like the system's own handling
+        // it does not reach the screens as a key press.
+        out.type = PlatformEvent::Type::CloseShortcut;
+        return true;
+    }
+    const int virtualKey = virtualKeyFromKeycode(key);
+    if (virtualKey == 0) {
+        out.type = PlatformEvent::Type::Other;
+        return true;
+    }
+    out.type = PlatformEvent::Type::KeyDown;
+    out.key = virtualKey;
+    // These keys also type a control character, as screens of this kind expect.
+    if (virtualKey == VirtualKey::kBackspace || virtualKey == VirtualKey::kTab ||
+        virtualKey == VirtualKey::kEnter || virtualKey == VirtualKey::kEscape) {
+        PlatformEvent character;
+        character.type = PlatformEvent::Type::Char;
+        character.key = virtualKey;
+        pending.push_back(character);
+    }
+    return true;
+}
+
+bool CPlatformWindow::Impl::translateText(const SDL_TextInputEvent& e, PlatformEvent& out) {
+    for (char c : latin1FromUtf8(e.text)) {
+        PlatformEvent character;
+        character.type = PlatformEvent::Type::Char;
+        character.key = static_cast<unsigned char>(c);
+        pending.push_back(character);
+    }
+    out.type = PlatformEvent::Type::Other;
+    return true;
+}
+
+bool CPlatformWindow::Impl::translateButton(const SDL_MouseButtonEvent& e, bool down, PlatformEvent& out) {
+    using T = PlatformEvent::Type;
+    unsigned bit = 0;
+    T type = T::Other;
+    if (e.button == SDL_BUTTON_LEFT) {
+        bit = MouseFlag::kLeftButton;
+        type = down ? T::LButtonDown : T::LButtonUp;
+    } else if (e.button == SDL_BUTTON_RIGHT) {
+        bit = MouseFlag::kRightButton;
+        type = down ? T::RButtonDown : T::RButtonUp;
+    } else if (e.button == SDL_BUTTON_MIDDLE) {
+        bit = MouseFlag::kMiddleButton;
+    }
+    buttons = down ? (buttons | bit) : (buttons & ~bit);
+    pointerX = e.x;
+    pointerY = e.y;
+    pointerInside = true;  // a button event carries where the pointer is
+    const CPoint at = toProgram(e.x, e.y);
+    out.type = type;
+    out.x = at.x;
+    out.y = at.y;
+    out.flags = mouseFlags();
+    return true;
+}
+
+bool CPlatformWindow::Impl::translate(const SDL_Event& e, PlatformEvent& out) {
+    using T = PlatformEvent::Type;
+    out = PlatformEvent{};
+    if (e.type == closeRequestEvent && closeRequestEvent != 0) {
+        out.type = T::CloseButton;
+        return true;
+    }
+    switch (e.type) {
+    case SDL_QUIT: out.type = T::Quit; return true;
+    case SDL_WINDOWEVENT: return translateWindowEvent(e.window, out);
+    case SDL_KEYDOWN: return translateKeyDown(e.key, out);
+    case SDL_KEYUP:
+        trackModifier(e.key.keysym.sym, false);
+        out.type = T::Other;
+        return true;
+    case SDL_TEXTINPUT: return translateText(e.text, out);
+    case SDL_MOUSEMOTION: {
+        pointerX = e.motion.x;
+        pointerY = e.motion.y;
+        pointerInside = true;
+        const CPoint at = toProgram(e.motion.x, e.motion.y);
+        out.type = T::MouseMove;
+        out.x = at.x;
+        out.y = at.y;
+        out.flags = mouseFlags();
+        return true;
+    }
+    case SDL_MOUSEBUTTONDOWN: return translateButton(e.button, true, out);
+    case SDL_MOUSEBUTTONUP: return translateButton(e.button, false, out);
+    default: out.type = T::Other; return true;
+    }
+}
+
+std::unique_ptr<CPlatformWindow> CPlatformWindow::open(const std::string& title, int left, int top,
+                                                       int clientWidth, int clientHeight) {
+    // The program asks for its own close on Alt+F4; the last window closing
+    // must not end the loop behind the screens' backs.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Wayland desktops match a window to its desktop entry by this id (X11
+    // desktops by the class, "velmora", which SDL takes from the program).
+    SDL_SetHintWithPriority("SDL_VIDEO_WAYLAND_WMCLASS", BuildSettings::kApplicationId, SDL_HINT_DEFAULT);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logMessage("Unable to reach the window system: %s", SDL_GetError());
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    setContextAttributes();
+    impl->window = SDL_CreateWindow(title.c_str(), left, top, clientWidth, clientHeight,
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (impl->window == nullptr) {
+        logMessage("Unable to create the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    impl->closeRequestEvent = SDL_RegisterEvents(1);
+    if (impl->closeRequestEvent == static_cast<Uint32>(-1)) impl->closeRequestEvent = 0;
+    impl->requestedViewport = {0, 0, clientWidth, clientHeight};
+    SDL_StartTextInput();
+    return std::unique_ptr<CPlatformWindow>(new CPlatformWindow(std::move(impl)));
+}
+
+CPoint CPlatformWindow::primaryDesktopSize() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {0, 0};
+    SDL_DisplayMode mode;
+    const CPoint size = SDL_GetDesktopDisplayMode(0, &mode) == 0 ? CPoint{mode.w, mode.h} : CPoint{0, 0};
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return size;
+}
+
+CPlatformWindow::CPlatformWindow(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+CPlatformWindow::~CPlatformWindow() = default;
+
+bool CPlatformWindow::createContext() {
+    if (m_impl->context != nullptr) return true;
+    m_impl->context = SDL_GL_CreateContext(m_impl->window);
+    if (m_impl->context == nullptr) {
+        logMessage("Unable to create the OpenGL context: %s", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(m_impl->window, m_impl->context);
+    SDL_GL_SetSwapInterval(1);  // not offered everywhere; the frame cap sleeps anyway
+    logDriverBlock();
+    return true;
+}
+
+void CPlatformWindow::destroyContext() {
+    if (m_impl->context == nullptr) return;
+    SDL_GL_MakeCurrent(m_impl->window, nullptr);
+    SDL_GL_DeleteContext(m_impl->context);
+    m_impl->context = nullptr;
+}
+
+bool CPlatformWindow::hasContext() const { return m_impl->context != nullptr; }
+
+void CPlatformWindow::swapBuffers() {
+    if (m_impl->context != nullptr) SDL_GL_SwapWindow(m_impl->window);
+}
+
+// The library places a window by its client area, subtracting the frame it
+// last heard of from the window manager. A full-screen window has no frame, so
+// right after leaving full screen that figure is zero until the manager has
+// put the frame back; placing the window then would misplace it by the frame's
+// size. Wait a moment for the frame when the window had one before.
+void CPlatformWindow::waitForFrame() {
+    if (!m_impl->hadFrame) return;
+    const Uint32 start = SDL_GetTicks();
+    int top = 0, left = 0;
+    while (SDL_GetTicks() - start < kFrameWaitMs) {
+        SDL_PumpEvents();
+        if (SDL_GetWindowBordersSize(m_impl->window, &top, &left, nullptr, nullptr) == 0 && (top > 0 || left > 0))
+            return;
+        SDL_Delay(5);
+    }
+}
+
+bool CPlatformWindow::enterFullScreen(int surfaceWidth, int surfaceHeight) {
+    int top = 0, left = 0;
+    if (!m_impl->fullScreen)
+        m_impl->hadFrame = SDL_GetWindowBordersSize(m_impl->window, &top, &left, nullptr, nullptr) == 0 &&
+                           (top > 0 || left > 0);
+    if (SDL_SetWindowFullscreen(m_impl->window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        logMessage("Unable to switch to full screen: %s", SDL_GetError());
+        return false;
+    }
+    m_impl->fullScreen = true;
+    m_impl->surfaceWidth = surfaceWidth;
+    m_impl->surfaceHeight = surfaceHeight;
+    m_impl->requestedViewport = {0, 0, surfaceWidth, surfaceHeight};
+    return true;
+}
+
+void CPlatformWindow::leaveFullScreen(int left, int top, int clientWidth, int clientHeight) {
+    SDL_SetWindowFullscreen(m_impl->window, 0);
+    m_impl->fullScreen = false;
+    waitForFrame();
+    SDL_SetWindowSize(m_impl->window, clientWidth, clientHeight);
+    SDL_SetWindowPosition(m_impl->window, left, top);
+    m_impl->requestedViewport = {0, 0, clientWidth, clientHeight};
+}
+
+bool CPlatformWindow::isFullScreen() const { return m_impl->fullScreen; }
+
+CPoint CPlatformWindow::position() const {
+    CPoint p;
+    SDL_GetWindowPosition(m_impl->window, &p.x, &p.y);
+    return p;
+}
+
+CPoint CPlatformWindow::clientSize() const {
+    CPoint s;
+    SDL_GetWindowSize(m_impl->window, &s.x, &s.y);
+    return s;
+}
+
+CRect CPlatformWindow::outerRect() const {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(m_impl->window, &top, &left, &bottom, &right);  // 0s without a frame
+    const CPoint p = position();
+    const CPoint s = clientSize();
+    return {p.x - left, p.y - top, p.x + s.x + right, p.y + s.y + bottom};
+}
+
+CPoint CPlatformWindow::desktopSize() const {
+    SDL_DisplayMode mode;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(m_impl->window));
+    if (SDL_GetDesktopDisplayMode(display, &mode) != 0) return {800, 600};
+    return {mode.w, mode.h};
+}
+
+int CPlatformWindow::desktopBitsPerPixel() const {
+    SDL_DisplayMode mode;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(m_impl->window));
+    if (SDL_GetDesktopDisplayMode(display, &mode) != 0) return 32;
+    return static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+}
+
+void CPlatformWindow::moveTo(int left, int top) { SDL_SetWindowPosition(m_impl->window, left, top); }
+void CPlatformWindow::minimize() { SDL_MinimizeWindow(m_impl->window); }
+void CPlatformWindow::hide() { SDL_HideWindow(m_impl->window); }
+
+bool CPlatformWindow::isMinimized() const {
+    return (SDL_GetWindowFlags(m_impl->window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+void CPlatformWindow::setViewport(int x, int y, int width, int height) {
+    m_impl->requestedViewport = {x, y, width, height};
+    m_impl->applyViewport();
+}
+
+void CPlatformWindow::beginFrame() {
+    if (!m_impl->fullScreen) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    // The window may have reached its final size only now; follow it.
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    const PixelRect box = m_impl->letterbox();
+    glScissor(box.x, box.y, box.width, box.height);
+    glEnable(GL_SCISSOR_TEST);
+    m_impl->applyViewport();
+}
+
+PixelRect CPlatformWindow::surfaceRect() const { return m_impl->letterbox(); }
+
+bool CPlatformWindow::pollEvent(PlatformEvent& event) {
+    if (!m_impl->pending.empty()) {
+        event = m_impl->pending.front();
+        m_impl->pending.pop_front();
+        return true;
+    }
+    SDL_Event raw;
+    if (SDL_PollEvent(&raw) == 0) return false;
+    return m_impl->translate(raw, event);
+}
+
+void CPlatformWindow::postCloseRequest() {
+    if (m_impl->closeRequestEvent == 0) return;
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = m_impl->closeRequestEvent;
+    SDL_PushEvent(&e);
+}
+
+CPoint CPlatformWindow::cursorPosition() const {
+    if (m_impl->pointerInside) return m_impl->toProgram(m_impl->pointerX, m_impl->pointerY);
+    // Outside the client area (over the title bar, say) no events come; ask
+    // the window system where the pointer is.
+    const CPoint desktop = cursorDesktopPosition();
+    const CPoint origin = position();
+    return m_impl->toProgram(desktop.x - origin.x, desktop.y - origin.y);
+}
+
+CPoint CPlatformWindow::cursorDesktopPosition() const {
+    if (m_impl->pointerInside) {
+        const CPoint origin = position();
+        return {origin.x + m_impl->pointerX, origin.y + m_impl->pointerY};
+    }
+    CPoint p;
+    SDL_GetGlobalMouseState(&p.x, &p.y);
+    return p;
+}
+
+bool CPlatformWindow::isControlHeld() const { return m_impl->controlHeld; }
+bool CPlatformWindow::isShiftHeld() const { return m_impl->shiftHeld; }

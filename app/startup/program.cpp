@@ -1,0 +1,289 @@
+#include "app/startup/program.h"
+
+#include <GL/gl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "app/application.h"
+#include "app/startup/command_line.h"
+#include "app/config.h"
+#include "app/startup/data_locations.h"
+#include "app/core/log.h"
+#include "app/platform/platform_system.h"
+#include "app/splash_screen.h"
+#include "build_settings.h"
+#include "files/paths.h"
+#include "files/resource_pack.h"
+#include "game/effects.h"
+#include "game/game_resources.h"
+#include "game/game_screen.h"
+#include "screens/main_menu_screen.h"
+#include "sound/sound_manager.h"
+#include "sound/sound_message.h"
+#include "ui/cursor.h"
+
+namespace {
+
+constexpr const char* kPackName = "main";
+
+void showSoundMessage(const char* text, const char* caption) { Platform::showMessageBox(caption, text); }
+
+std::unique_ptr<CKeptGame> makeGameScreen(int level, CScoreTable& table) {
+    return std::make_unique<CGameScreen>(level, table);
+}
+
+// What the settings file keeps of the window. Our window is placed by its
+// client area, so that is the corner kept; in full screen the corner the
+// window had before (or was given at start) is kept instead.
+CConfig::WindowState windowState(const CApplication& app) {
+    CConfig::WindowState state;
+    state.minimizedByProgram = app.isMinimized();
+    state.iconic = app.window() && app.window()->isMinimized();
+    state.fullScreen = app.isFullScreen();
+    if (app.window() && !app.isFullScreen()) {
+        const CPoint corner = app.window()->position();
+        state.outerLeft = corner.x;
+        state.outerTop = corner.y;
+    } else {
+        state.outerLeft = config().m_window_left;
+        state.outerTop = config().m_window_top;
+    }
+    return state;
+}
+
+}  // namespace
+
+CProgram::CProgram() = default;
+
+CProgram::~CProgram() {
+    if (m_started) shutDown();
+}
+
+CPoint CProgram::keepOnScreen(CPoint corner, CPoint clientSize, CPoint desktopSize) {
+    if (desktopSize.x <= corner.x + clientSize.x / 2) corner.x /= 2;
+    if (desktopSize.y <= corner.y + clientSize.y / 2) corner.y /= 2;
+    return corner;
+}
+
+bool CProgram::hasExtension(const char* extensionString, const char* name) {
+    if (extensionString == nullptr || name == nullptr || *name == '\0') return false;
+    const size_t length = std::strlen(name);
+    for (const char* at = std::strstr(extensionString, name); at != nullptr; at = std::strstr(at + 1, name)) {
+        const bool startsWord = at == extensionString || at[-1] == ' ';
+        const bool endsWord = at[length] == ' ' || at[length] == '\0';
+        if (startsWord && endsWord) return true;
+    }
+    return false;
+}
+
+bool CProgram::start() {
+    openLog(Paths::writtenPath(Paths::Written::Log, kLogFile).c_str());
+    if (!Paths::rootDirectory().empty()) logMessage("Data: %s", Paths::rootDirectory().c_str());
+    createPack(kPackName);
+    CApplication* app = CApplication::instance(kPackName);
+    app->m_frameRate = kFrameRate;
+    app->m_logicalWidth = kLogicalWidth;
+    app->m_logicalHeight = kLogicalHeight;
+    createSoundManager();
+    mainPack().setKey(BuildSettings::kPackKey);
+    mainPack().open(kPackFile);
+    config().load(soundManager(), kLogicalWidth, kLogicalHeight);
+    if (m_startFullScreen) config().m_is_full_screen_loaded = *m_startFullScreen;
+
+    if (!openWindow()) return false;
+
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!hasExtension(extensions, kRequiredExtension)) {
+        std::fprintf(stderr, "Unable to initialize the following extensions:\n");
+        std::fflush(stderr);
+        std::fprintf(stderr, "%s\n", kRequiredExtension);
+        std::fflush(stderr);
+        m_exitCode = 0;
+        return false;
+    }
+    // The swap interval of 1 is asked for when the context is made.
+
+    m_started = true;
+    showSplashWhileLoading();
+    createCursor();
+    Platform::showSystemCursor(false);
+    wireMusicAndMessages();
+    return true;
+}
+
+bool CProgram::openWindow() {
+    CApplication* app = CApplication::get();
+    CConfig& settings = config();
+    const CPoint desktop = CPlatformWindow::primaryDesktopSize();
+    const CPoint corner = keepOnScreen({settings.m_window_left, settings.m_window_top},
+                                       {settings.m_window_width, settings.m_window_height}, desktop);
+    settings.m_window_left = corner.x;
+    settings.m_window_top = corner.y;
+    if (!app->createWindow(kWindowTitle, corner.x, corner.y, settings.m_window_width, settings.m_window_height)) {
+        m_exitCode = 1;
+        return false;
+    }
+    // From here on a failed sound file is told in the platform's box (or, in
+    // unattended runs, in the log).
+    SoundMessage::setShowFunction(&showSoundMessage);
+    const bool drawing = settings.m_is_full_screen_loaded ? app->setFullScreen(kLogicalWidth, kLogicalHeight) &&
+                                                                app->window()->hasContext()
+                                                          : app->initGraphics();
+    if (!drawing) {
+        logMessage("No rendering context could be made; the program ends.");
+        m_exitCode = 1;
+        return false;
+    }
+    return true;
+}
+
+// The splash picture stands while the sound device opens and the shared
+// resources load; then the main menu takes its place as the bottom screen.
+void CProgram::showSplashWhileLoading() {
+    CApplication* app = CApplication::get();
+    auto splash = std::make_unique<CSplashScreen>();
+    app->pushScreen(splash.get());
+    app->presentFrame();
+    if (m_splashShown) m_splashShown();
+
+    if (CSoundManager* sounds = soundManager()) sounds->initSound();
+    config().apply(soundManager());
+    createGameResources(&mainPack(), soundManager());
+
+    m_mainMenu = std::make_unique<CMainMenuScreen>(&makeGameScreen);
+    app->removeScreen(splash.get());
+    app->pushScreen(m_mainMenu.get());
+    m_mainMenu->loadSavedGame();
+}
+
+void CProgram::wireMusicAndMessages() {
+    CApplication* app = CApplication::get();
+    app->setMusicPacer([](bool windowInFront) {
+        CMusicPlayer& music = *config().m_music_player;
+        music.followFocus(windowInFront);
+        music.poll();
+    });
+    app->setMusicPoll([] { config().m_music_player->poll(); });
+}
+
+int CProgram::run() {
+    CApplication* app = CApplication::get();
+    m_exitCode = app ? app->run() : 0;
+    return m_exitCode;
+}
+
+void CProgram::shutDown() {
+    if (!m_started) return;
+    m_started = false;
+    CApplication* app = CApplication::get();
+
+    // The saved game first, then the score table as the menu goes.
+    m_mainMenu->saveGame();
+    m_mainMenu.reset();
+    config().save(windowState(*app), soundManager());
+
+    if (app->window()) app->window()->hide();
+    destroyCursor();
+    Platform::showSystemCursor(true);
+    app->setMusicPacer(nullptr);
+    app->setMusicPoll(nullptr);
+    config().m_music_player->stop();
+    // Pictures go while their rendering context still exists.
+    destroyEffects();
+    destroyGameResources();
+    destroyPack(kPackName);
+    destroySoundManager();
+    SoundMessage::setShowFunction(nullptr);
+    app->shutdownWindow();
+    CApplication::destroy();
+    closeLog();
+}
+
+namespace {
+
+// Chooses the data folder and where written files go, and tells Paths. False
+// (after telling the player and the log) when the game cannot run.
+bool placeFiles(const CommandLine& line) {
+    // Without HOME, the home folder of the account, as the XDG rules expect.
+    const DataLocations::GetEnv getenv = [](const char* name) -> const char* {
+        const char* value = std::getenv(name);
+        if (value == nullptr && std::strcmp(name, "HOME") == 0) {
+            const passwd* account = getpwuid(getuid());
+            if (account != nullptr) value = account->pw_dir;
+        }
+        return value;
+    };
+    const DataLocations::DataChoice data =
+        DataLocations::findData({DataLocations::runningProgramFolder(), line.dataFolder, getenv});
+
+    std::string trouble;
+    if (!DataLocations::writesBesideData(data)) {
+        const DataLocations::WrittenFolders folders = DataLocations::xdgFolders(getenv);
+        const std::pair<Paths::Written, std::string> kinds[] = {{Paths::Written::Settings, folders.settings},
+                                                                {Paths::Written::Progress, folders.progress},
+                                                                {Paths::Written::Log, folders.log}};
+        for (const auto& [kind, folder] : kinds) {
+            if (folder.empty()) {
+                // Never fall back to the data folder: an installed one is not ours to write.
+                std::fprintf(stderr, "velmora: no home folder to keep settings, games and the log in\n");
+                return false;
+            }
+            std::string why;
+            if (!DataLocations::makeFolders(folder, &why) && trouble.empty()) trouble = why;
+            Paths::setWrittenFolder(kind, folder);
+        }
+    }
+    if (data.source == DataLocations::Source::NotFound) {
+        const std::string message = DataLocations::notFoundMessage(data);
+        if (!Paths::writtenFolder(Paths::Written::Log).empty()) {
+            openLog(Paths::writtenPath(Paths::Written::Log, CProgram::kLogFile).c_str());
+            logMessage("%s", message.c_str());
+        }
+        std::fprintf(stderr, "velmora: %s\n", message.c_str());
+        Platform::showMessageBox(CProgram::kWindowTitle, message);
+        return false;
+    }
+    Paths::setRootDirectory(data.dataFolder);
+    if (!trouble.empty()) {
+        // Nowhere to keep files is not worth refusing to play; the log (if
+        // it can be written) and the standard error say what will be lost.
+        std::fprintf(stderr, "velmora: %s; settings, the kept game and scores may not be saved\n",
+                     trouble.c_str());
+    }
+    return true;
+}
+
+}  // namespace
+
+int runProgram(int argc, const char* const* argv) {
+    const CommandLine line = CommandLine::parse(argc, argv);
+    const std::string name = argc > 0 && argv[0] ? std::filesystem::path(argv[0]).filename().string() : "velmora";
+    switch (line.action) {
+        case CommandLine::Action::ShowHelp:
+            std::fputs(CommandLine::usage(name).c_str(), stdout);
+            return 0;
+        case CommandLine::Action::ShowVersion:
+            std::printf("%s\n", CommandLine::versionLine().c_str());
+            return 0;
+        case CommandLine::Action::Refuse:
+            std::fprintf(stderr, "%s: %s\n%s", name.c_str(), line.problem.c_str(), CommandLine::usage(name).c_str());
+            return 2;
+        case CommandLine::Action::Run:
+            break;
+    }
+    if (!placeFiles(line)) return 1;
+
+    CProgram program;
+    program.setStartMode(line.fullScreen);
+    if (!program.start()) return program.exitCode();
+    const int exitCode = program.run();
+    program.shutDown();
+    return exitCode;
+}

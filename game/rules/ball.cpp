@@ -1,0 +1,150 @@
+#include "game/rules/ball.h"
+
+#include <cmath>
+
+#include "game/rules/field_host.h"
+#include "app/core/random.h"
+
+namespace {
+constexpr int kAppearSound = 103;
+constexpr float kAppearStartScale = 0.5f;
+constexpr float kAppearScalePerUpdate = 0.06f;
+constexpr float kAppearFullScale = 1.5f;
+constexpr float kSettleScalePerUpdate = 0.03f;
+constexpr float kExplodeAlphaStep = -0.03f;
+constexpr float kMoveStepPerUpdateUnit = 1.65f;
+constexpr float kSixth = 0.1666667f;
+}  // namespace
+
+CBall::CBall(int color, int skin, const Vec4& position, float size)
+    : m_color(color), m_skin(skin), m_position(position), m_size(size) {
+    m_animationFps = 15 + Random::below(30);
+}
+
+void CBall::appear() {
+    m_state = Appearing;
+    m_alpha = 1.0f;
+    m_alphaStep = 0.0f;
+    m_scale = kAppearStartScale;
+    m_soundDone = false;
+    m_timer = static_cast<float>(Random::below(3000));
+}
+
+void CBall::explode(bool withParticles, FieldHost& host) {
+    m_state = Exploding;
+    m_alpha = 1.0f;
+    m_alphaStep = kExplodeAlphaStep;
+    m_particlesDone = withParticles;
+    if (withParticles) {
+        spawnExplosionParticles(m_position, host);
+    }
+}
+
+void CBall::startMoving() {
+    m_state = Moving;
+    m_moved = true;
+}
+
+void CBall::spawnExplosionParticles(const Vec4& position, FieldHost& host) {
+    for (int i = 0; i < kExplosionParticles; ++i) {
+        float dx = static_cast<float>(Random::below(100) - 50);
+        float dy = static_cast<float>(Random::below(100) - 50);
+        const float length = std::sqrt(dx * dx + dy * dy);
+        if (length > 0.0f) {
+            dx /= length;
+            dy /= length;
+        }
+        const float speed = 4.0f + 0.1f * static_cast<float>(Random::below(60) - 30);
+        host.spawnParticle(0.0f, position, Vec4{dx * speed, dy * speed, 0.0f, 0.0f});
+    }
+}
+
+void CBall::update(float dtMs, FieldHost& host) {
+    const float k = dtMs * kSixth;
+    if (m_size > kMaxSizePx) {
+        m_size = kMaxSizePx;
+    }
+    switch (m_state) {
+        case Appearing:
+            updateAppearing(dtMs, host);
+            break;
+        case Exploding:
+            updateExploding(dtMs, k, host);
+            break;
+        case Moving:
+            updateMoving(k);
+            break;
+        default:
+            break;
+    }
+    if (m_state == Idle && m_scale > 1.0f) {
+        m_scale -= kSettleScalePerUpdate;
+        if (m_scale < 1.0f) {
+            m_scale = 1.0f;
+        }
+    }
+}
+
+void CBall::updateAppearing(float dtMs, FieldHost& host) {
+    if (m_timer > 0.0f) {
+        m_timer -= dtMs;
+        return;
+    }
+    if (!m_soundDone) {
+        host.playSound(kAppearSound);
+        m_soundDone = true;
+    }
+    // Growth is per update, not per millisecond: it follows the frame rate.
+    m_scale += kAppearScalePerUpdate;
+    if (m_scale >= kAppearFullScale) {
+        m_state = Idle;
+    }
+}
+
+void CBall::updateExploding(float dtMs, float k, FieldHost& host) {
+    m_timer -= dtMs;
+    if (m_timer > 0.0f) {
+        return;
+    }
+    if (!m_particlesDone) {
+        spawnExplosionParticles(m_position, host);
+        m_particlesDone = true;
+    }
+    m_alpha += k * m_alphaStep;
+    if (m_alpha <= 0.0f) {
+        m_alpha = 0.0f;
+        m_alphaStep = 0.0f;
+        m_state = Dead;
+    }
+}
+
+void CBall::updateMoving(float k) {
+    if (m_waypoints.empty()) {
+        m_state = Idle;
+        return;
+    }
+    const Vec4 target = m_waypoints.front();
+    float vx = target.x - m_position.x;
+    float vy = target.y - m_position.y;
+    float vz = target.z - m_position.z;
+    const float distanceSq = vx * vx + vy * vy + vz * vz;
+    const float length = std::sqrt(distanceSq);
+    if (length > 0.0f) {
+        vx /= length;
+        vy /= length;
+        vz /= length;
+    }
+    const float scale = kMoveStepPerUpdateUnit * k;
+    vx *= scale;
+    vy *= scale;
+    vz *= scale;
+    // The rest of a step that overshoots a waypoint is not carried over.
+    if (vx * vx + vy * vy + vz * vz >= distanceSq) {
+        m_position = target;
+        m_waypoints.pop_front();
+    } else {
+        m_position.x += vx;
+        m_position.y += vy;
+        m_position.z += vz;
+    }
+}

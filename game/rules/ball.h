@@ -1,0 +1,98 @@
+// One ball of the board: its colour, where it is, how it looks (size, scale,
+// opacity) and what it is doing (appearing, exploding, rolling along its
+// waypoints). A ball reaches sounds and particles only through the field host.
+#pragma once
+
+#include <deque>
+#include <memory>
+
+#include "app/core/vec4.h"
+#include "game/rules/board_visual.h"
+
+class FieldHost;
+
+class CBall {
+public:
+    enum State { Idle = 0, Appearing = 2, Exploding = 3, Moving = 4, Dead = 5 };
+
+    static constexpr int kJoker = 13;
+    static constexpr int kColorStrike = 14;
+    static constexpr int kBlast = 15;
+    static constexpr float kDefaultSizePx = 32.0f;
+    static constexpr float kMaxSizePx = 50.0f;
+    static constexpr float kMoveSpeedPxPerMs = 1.65f / 6.0f;  // 0.275
+    static constexpr int kExplosionParticles = 25;
+
+    // A special colour matches every colour in a line.
+    static bool isSpecial(int color) { return color == kJoker || color == kColorStrike || color == kBlast; }
+
+    // Takes one random number for the sprite's animation speed.
+    CBall(int color, int skin, const Vec4& position, float size = kDefaultSizePx);
+
+    // Grows in after a random wait (callers usually overwrite the wait).
+    void appear();
+    void explode(bool withParticles, FieldHost& host);
+    void startMoving();
+    void update(float dtMs, FieldHost& host);
+
+    // The 25 sparks of an exploding ball.
+    static void spawnExplosionParticles(const Vec4& position, FieldHost& host);
+
+    int state() const { return m_state; }
+    int color() const { return m_color; }
+    int skin() const { return m_skin; }
+    const Vec4& position() const { return m_position; }
+    void setPosition(const Vec4& position) { m_position = position; }
+    float size() const { return m_size; }
+    void setSize(float size) { m_size = size; }
+    float scale() const { return m_scale; }
+    float alpha() const { return m_alpha; }
+    float alphaStep() const { return m_alphaStep; }
+    float timer() const { return m_timer; }
+    void setTimer(float timerMs) { m_timer = timerMs; }
+    int animationFps() const { return m_animationFps; }
+
+    int spawnKind() const { return m_spawnKind; }
+    void setSpawnKind(int kind) { m_spawnKind = kind; }
+    bool particlesDone() const { return m_particlesDone; }
+    bool moved() const { return m_moved; }
+    void setMoved(bool moved) { m_moved = moved; }
+    bool marked() const { return m_marked; }
+    void setMarked(bool marked) { m_marked = marked; }
+    bool selected() const { return m_selected; }
+    void setSelected(bool selected) { m_selected = selected; }
+
+    // Positions still to roll through, nearest first.
+    const std::deque<Vec4>& waypoints() const { return m_waypoints; }
+    void addWaypoint(const Vec4& point) { m_waypoints.push_back(point); }
+
+    // A ball that is Appearing and still waiting is not drawn.
+    bool isWaitingToAppear() const { return m_state == Appearing && m_timer > 0.0f; }
+
+    BoardVisual* visual() const { return m_visual.get(); }
+    void setVisual(std::unique_ptr<BoardVisual> visual) { m_visual = std::move(visual); }
+
+private:
+    void updateAppearing(float dtMs, FieldHost& host);
+    void updateExploding(float dtMs, float k, FieldHost& host);
+    void updateMoving(float k);
+
+    int m_state = Idle;
+    int m_color = 0;
+    int m_skin = 0;
+    Vec4 m_position;
+    float m_size = kDefaultSizePx;
+    float m_scale = 1.0f;
+    float m_alpha = 1.0f;
+    float m_alphaStep = 0.0f;
+    float m_timer = 0.0f;
+    int m_spawnKind = 0;
+    bool m_particlesDone = false;
+    bool m_soundDone = false;
+    bool m_moved = false;
+    bool m_marked = false;
+    bool m_selected = false;
+    int m_animationFps = 15;
+    std::deque<Vec4> m_waypoints;
+    std::unique_ptr<BoardVisual> m_visual;
+};

@@ -1,0 +1,516 @@
+#include "game/rules/field.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+
+#include "game/rules/field_host.h"
+#include "app/core/random.h"
+
+namespace {
+
+constexpr int kMaxColourTries = 50;
+constexpr float kSweepMsPerPx = 4.0f;
+constexpr float kSweepStartX = 1024.0f;
+constexpr float kDelayDoneMs = 0.001f;
+constexpr float kStreakMeterStep = 0.01f;
+constexpr float kStreakMeterPerLine = 0.25f;
+
+// A position truncated toward zero for the saved game. A saved game may place a
+// preview anywhere an int reaches; a float there can round just past the int
+// range, which is kept at its end instead of being converted out of range.
+int truncatedCoordinate(float value) {
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<float>(INT_MAX)) return INT_MAX;
+    if (value <= static_cast<float>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+unsigned int millisecondClock() {
+    using namespace std::chrono;
+    return static_cast<unsigned int>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+int cellStateFromMap(char c) {
+    switch (c) {
+        case '0':
+            return CCellBack::Dirty;
+        case '1':
+            return CCellBack::Worn;
+        case '2':
+            return CCellBack::Clean;
+        case '4':
+            return CCellBack::Locked;
+        default:
+            return -1;
+    }
+}
+
+bool isSavedCellState(int state) {
+    return state == CCellBack::Dirty || state == CCellBack::Worn || state == CCellBack::Clean ||
+           state == CCellBack::Locked;
+}
+
+}  // namespace
+
+FieldHost& FieldHost::null() {
+    static FieldHost silent;
+    return silent;
+}
+
+CField::CField(const LevelDescription& level, int levelNumber, const FieldOptions& options)
+    : m_host(options.host ? options.host : &FieldHost::null()) {
+    Random::seed(options.seed ? *options.seed : millisecondClock());
+    m_levelNumber = levelNumber;
+    m_colorCount = level.colorCount;
+    m_newBallsPercent = level.newBallsPercent;
+    m_jokerPercent = level.jokerPercent;
+    m_geometry = FieldGeometry(std::clamp(level.rows, 0, FieldGeometry::kMaxSide),
+                               std::clamp(level.width, 0, FieldGeometry::kMaxSide));
+
+    std::vector<CellPos> locked;
+    buildCells(level, locked);
+    placeFirstBalls(level.fillPercent, options.playMode, locked);
+    chooseNewBalls();
+    computeSweepDelays();
+    m_state = Intro;
+    if (options.playMode) {
+        m_host->raiseHighestLevel(levelNumber);
+    }
+}
+
+CField::~CField() = default;
+
+int CField::countFromPercent(double product, int limit) {
+    if (product > static_cast<double>(limit)) return limit;
+    return product > 0.0 ? static_cast<int>(product) : 0;
+}
+
+void CField::buildCells(const LevelDescription& level, std::vector<CellPos>& locked) {
+    const int positions = m_geometry.positionCount();
+    m_field.clear();
+    m_field.resize(static_cast<size_t>(positions));
+    m_cellBacks.clear();
+    m_cellBacks.resize(static_cast<size_t>(positions));
+    m_pathPoints.clear();
+    m_pathPoints.resize(static_cast<size_t>(positions));
+    m_colors.assign(static_cast<size_t>(positions), -1);
+    m_cells.clear();
+
+    int k = 0;
+    for (int row = 0; row < m_geometry.rows(); ++row) {
+        for (int col = 0; col < m_geometry.rowLength(row); ++col, ++k) {
+            const int state = cellStateFromMap(level.mapCharacter(k));
+            if (state < 0) {
+                continue;
+            }
+            const Vec4 centre = cellCentre(row, col);
+            m_cellBacks[static_cast<size_t>(index(row, col))] = std::make_unique<CCellBack>(centre, state);
+            m_pathPoints[static_cast<size_t>(index(row, col))] = std::make_unique<CPathPoint>(centre);
+            m_cells.push_back({row, col});
+            if (state == CCellBack::Locked) {
+                locked.push_back({row, col});
+            }
+        }
+    }
+}
+
+void CField::placeFirstBalls(int fillPercent, bool playMode, const std::vector<CellPos>& locked) {
+    // Locked cells always get a ball, first and in map order.
+    std::vector<CellPos> candidates = locked;
+    for (const CellPos& cell : m_cells) {
+        if (cellBackAt(cell.row, cell.col)->state() != CCellBack::Locked && !ballAt(cell)) {
+            candidates.push_back(cell);
+        }
+    }
+    int n = countFromPercent(static_cast<double>(cellCount()) * fillPercent * kPercentFactor, cellCount());
+    n = std::max(n, static_cast<int>(locked.size()));
+
+    size_t lockedLeft = locked.size();
+    for (int placed = 0; placed < n && !candidates.empty(); ++placed) {
+        size_t pick = 0;
+        if (lockedLeft > 0) {
+            --lockedLeft;
+        } else {
+            pick = static_cast<size_t>(Random::below(static_cast<int>(candidates.size())));
+        }
+        const CellPos cell = candidates[pick];
+        int color = Random::below(m_colorCount);
+        if (playMode) {
+            for (int tries = 1; tries < kMaxColourTries && wouldCompleteLine(cell.row, cell.col, color); ++tries) {
+                color = Random::below(m_colorCount);
+            }
+        }
+        auto ball = makeBall(color, cellCentre(cell.row, cell.col));
+        ball->appear();
+        m_field[static_cast<size_t>(index(cell.row, cell.col))] = std::move(ball);
+        m_colors[static_cast<size_t>(index(cell.row, cell.col))] = color;
+        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
+    }
+}
+
+std::unique_ptr<CBall> CField::makeBall(int color, const Vec4& position) const {
+    return std::make_unique<CBall>(color, 0, position, CBall::kDefaultSizePx);
+}
+
+void CField::computeSweepDelays() {
+    float minX = kSweepStartX;
+    for (const CellPos& cell : m_cells) {
+        minX = std::min(minX, cellCentre(cell.row, cell.col).x);
+    }
+    for (const CellPos& cell : m_cells) {
+        const float delay = (cellCentre(cell.row, cell.col).x - minX + 1.0f) * kSweepMsPerPx;
+        cellBackAt(cell.row, cell.col)->setDelay(delay);
+        if (CBall* ball = ballAt(cell)) {
+            ball->setTimer(delay);
+        }
+    }
+}
+
+CPathPoint* CField::pathPointAt(int row, int col) const {
+    return m_geometry.inRange(row, col) ? m_pathPoints[static_cast<size_t>(index(row, col))].get() : nullptr;
+}
+
+CBall* CField::selectedBall(CellPos* where) const {
+    for (const CellPos& cell : m_cells) {
+        CBall* ball = ballAt(cell);
+        if (ball && ball->selected()) {
+            if (where) *where = cell;
+            return ball;
+        }
+    }
+    return nullptr;
+}
+
+bool CField::anyBallMoving() const {
+    for (const CellPos& cell : m_cells) {
+        const CBall* ball = ballAt(cell);
+        if (ball && ball->state() == CBall::Moving) return true;
+    }
+    return false;
+}
+
+int CField::cellsLeftToClean() const {
+    return static_cast<int>(std::count_if(m_cells.begin(), m_cells.end(), [this](const CellPos& cell) {
+        return cellBackAt(cell.row, cell.col)->needsCleaning();
+    }));
+}
+
+std::vector<CBall*> CField::previews() const {
+    std::vector<CBall*> result;
+    if (m_state == Spawning) {
+        result = m_spawning;
+    } else {
+        for (const auto& ball : m_newCells) result.push_back(ball.get());
+    }
+    return result;
+}
+
+void CField::forgetSpawning(const CBall* ball) {
+    m_spawning.erase(std::remove(m_spawning.begin(), m_spawning.end(), ball), m_spawning.end());
+    if (m_movedBall == ball) m_movedBall = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// One update
+
+void CField::update(float dtMs) {
+    updateStreakMeter();
+    const int ms = static_cast<int>(dtMs);
+    m_idleTime = std::max(0, m_idleTime + ms);
+    if (m_state == Play && !m_levelOver) {
+        m_statTimeOnLevel += ms;
+    }
+    if (m_state == Play || m_state == Over) {
+        m_newCellsAlpha = std::clamp(m_newCellsAlpha + m_newCellsAlphaStep, 0.0f, 1.0f);
+    }
+    updateBalls(dtMs);
+    updateCells(dtMs);
+    m_shaker.update();
+    endSteps(dtMs);
+    forgetShortcuts();
+}
+
+// Why the shortcuts give the same game: outside Intro and Over and without a
+// running effect, the end steps (spawning end, dead balls, lines, effects, end
+// of level, empty-board bonus) read only which balls stand where, their
+// states, and the previews. A resting ball changes none of that by itself, so
+// only the animating balls need updating, and when none of them changed state
+// the end steps would do exactly what they did last time: nothing, if that is
+// what they did. The cell backgrounds' delays only matter in Intro and Over.
+void CField::updateRules(float dtMs) {
+    if ((m_state != Play && m_state != Spawning) || !m_effects.empty()) {
+        update(dtMs);
+        return;
+    }
+    if (!m_activeValid) collectActiveBalls();
+    updateStreakMeter();
+    const int ms = static_cast<int>(dtMs);
+    m_idleTime = std::max(0, m_idleTime + ms);
+    if (m_state == Play && !m_levelOver) {
+        m_statTimeOnLevel += ms;
+    }
+    if (m_state == Play) {
+        m_newCellsAlpha = std::clamp(m_newCellsAlpha + m_newCellsAlphaStep, 0.0f, 1.0f);
+    }
+    m_moveFinished = false;
+    bool stateChanged = false;
+    for (const ActiveBall& active : m_active) {
+        CBall* ball = active.ball;
+        const int before = ball->state();
+        if (before == CBall::Moving) {
+            const CellPos under = m_geometry.cellAt(ball->position().x, ball->position().y);
+            if (cellExists(under.row, under.col)) {
+                pathPointAt(under.row, under.col)->setAlphaStep(CPathPoint::kHiddenStepPerUpdate);
+            }
+        }
+        ball->update(dtMs, *m_host);
+        const int after = ball->state();
+        if (after == before) continue;
+        stateChanged = true;
+        if (before == CBall::Moving) {
+            m_movedBall = ball;
+            m_moveFinished = true;
+        }
+        if (after == CBall::Idle) m_linesUnchanged = false;
+    }
+    m_shaker.update();
+    if (stateChanged || !m_endStepsQuiet) runEndSteps(dtMs);
+}
+
+// The steps after the balls' own update, in this order: each may end what the
+// one before it started.
+void CField::endSteps(float dtMs) {
+    introEndTest();
+    overEndTest();
+    spawningEndTest();
+    removeDeadBalls();
+    resolveLines();
+    updateEffects(dtMs);
+    endOfLevelTest();
+    emptyBoardBonus();
+}
+
+void CField::runEndSteps(float dtMs) {
+    struct Outcome {
+        int state, score, effects, spawning, previews, removed, streak;
+        bool over;
+        bool operator==(const Outcome& o) const {
+            return state == o.state && score == o.score && effects == o.effects && spawning == o.spawning &&
+                   previews == o.previews && removed == o.removed && streak == o.streak && over == o.over;
+        }
+    };
+    auto outcome = [this] {
+        return Outcome{m_state,
+                       m_score,
+                       static_cast<int>(m_effects.size()),
+                       static_cast<int>(m_spawning.size()),
+                       static_cast<int>(m_newCells.size()),
+                       m_ballsRemoved,
+                       m_lineStreak,
+                       m_levelOver};
+    };
+    const Outcome before = outcome();
+    endSteps(dtMs);
+    // A found line changes the score; a finished move without one places the
+    // previews; everything else that can happen here shows in these numbers.
+    const bool quiet = outcome() == before && m_resolution.empty() && m_effects.empty();
+    if (!quiet) forgetShortcuts();
+    m_endStepsQuiet = quiet;
+}
+
+void CField::collectActiveBalls() {
+    m_active.clear();
+    for (const CellPos& cell : m_cells) {
+        CBall* ball = ballAt(cell);
+        if (ball && (ball->state() != CBall::Idle || ball->scale() > 1.0f)) m_active.push_back({cell, ball});
+    }
+    m_activeValid = true;
+}
+
+bool CField::atRest() const {
+    if (m_state != Play || m_levelOver || !m_effects.empty()) return false;
+    if (m_activeValid) {
+        return std::all_of(m_active.begin(), m_active.end(),
+                           [](const ActiveBall& active) { return active.ball->state() == CBall::Idle; });
+    }
+    return std::all_of(m_cells.begin(), m_cells.end(), [this](const CellPos& cell) {
+        const CBall* ball = ballAt(cell);
+        return !ball || ball->state() == CBall::Idle;
+    });
+}
+
+void CField::updateStreakMeter() {
+    const float target = static_cast<float>(m_lineStreak) * kStreakMeterPerLine;
+    if (target > m_streakMeter) {
+        m_streakMeter += kStreakMeterStep;
+        if (m_streakMeter > target) m_streakMeter = target;
+    } else if (target < m_streakMeter) {
+        m_streakMeter -= kStreakMeterStep;
+        if (m_streakMeter < target) m_streakMeter = target;
+    }
+}
+
+void CField::updateBalls(float dtMs) {
+    m_moveFinished = false;
+    for (const CellPos& cell : m_cells) {
+        CBall* ball = ballAt(cell);
+        if (!ball) continue;
+        const bool wasMoving = ball->state() == CBall::Moving;
+        if (wasMoving) {
+            // The shown path fades behind the rolling ball.
+            const CellPos under = m_geometry.cellAt(ball->position().x, ball->position().y);
+            if (cellExists(under.row, under.col)) {
+                pathPointAt(under.row, under.col)->setAlphaStep(CPathPoint::kHiddenStepPerUpdate);
+            }
+        }
+        const bool wasResting = ball->state() == CBall::Idle;
+        ball->update(dtMs, *m_host);
+        if (wasMoving && ball->state() != CBall::Moving) {
+            m_movedBall = ball;
+            m_moveFinished = true;
+        }
+        if (!wasResting && ball->state() == CBall::Idle) m_linesUnchanged = false;
+    }
+}
+
+void CField::updateCells(float dtMs) {
+    for (const CellPos& cell : m_cells) cellBackAt(cell.row, cell.col)->update(dtMs);
+    for (const CellPos& cell : m_cells) pathPointAt(cell.row, cell.col)->update();
+}
+
+void CField::introEndTest() {
+    if (m_state != Intro) return;
+    for (const CellPos& cell : m_cells) {
+        if (cellBackAt(cell.row, cell.col)->delay() > kDelayDoneMs) return;
+    }
+    m_state = Play;
+}
+
+void CField::overEndTest() {
+    if (m_state != Over) return;
+    m_panelAlpha = std::clamp(m_panelAlpha + m_panelAlphaStep, 0.0f, 1.0f);
+    for (const CellPos& cell : m_cells) {
+        if (cellBackAt(cell.row, cell.col)->delay() > kDelayDoneMs) return;
+        const CBall* ball = ballAt(cell);
+        if (ball && ball->state() != CBall::Dead) return;
+    }
+    m_state = Play;
+}
+
+void CField::updateEffects(float dtMs) {
+    for (size_t i = 0; i < m_effects.size();) {
+        if (m_effects[i]->update(dtMs)) {
+            m_effects.erase(m_effects.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void CField::onClick(int /*x*/, int /*y*/) {
+    if (m_state == Over && !m_clearStarted) {
+        m_clearStarted = true;
+        startClearing();
+    }
+}
+
+void CField::startClearing() {
+    m_newCellsAlphaStep = -0.04f;
+    m_panelAlphaStep = -0.04f;
+    for (const CellPos& cell : m_cells) {
+        cellBackAt(cell.row, cell.col)->fadeOut();
+        if (CBall* ball = ballAt(cell)) ball->explode(false, *m_host);
+    }
+    // Balls and backgrounds vanish from left to right, like the board came.
+    computeSweepDelays();
+}
+
+// ---------------------------------------------------------------------------
+// Set-up, saving and restoring
+
+CBall* CField::putBall(int row, int col, int color) {
+    if (!cellExists(row, col) || ballAt(row, col)) return nullptr;
+    m_linesUnchanged = false;
+    forgetShortcuts();
+    auto& slot = m_field[static_cast<size_t>(index(row, col))];
+    slot = makeBall(color, cellCentre(row, col));
+    return slot.get();
+}
+
+void CField::setCellState(int row, int col, int state) {
+    forgetShortcuts();
+    if (CCellBack* back = cellBackAt(row, col)) back->setState(state);
+}
+
+void CField::addPreview(const Vec4& position, int color) { m_newCells.push_back(makeBall(color, position)); }
+
+FieldSnapshot CField::snapshot() const {
+    FieldSnapshot saved;
+    for (int row = 0; row < m_geometry.rows(); ++row) {
+        for (int col = 0; col < m_geometry.rowLength(row); ++col) {
+            const CBall* ball = ballAt(row, col);
+            saved.ballColors.push_back(ball ? ball->color() : -1);
+        }
+    }
+    for (const CellPos& cell : m_cells) saved.cellStates.push_back(cellBackAt(cell.row, cell.col)->state());
+    for (const CBall* preview : previews()) {
+        saved.previews.push_back({truncatedCoordinate(preview->position().x),
+                                  truncatedCoordinate(preview->position().y), preview->color()});
+    }
+    saved.score = m_score;
+    saved.statScoreOnLevel = m_statScoreOnLevel;
+    saved.statBallsExploded = m_statBallsExploded;
+    saved.statTimeOnLevel = m_statTimeOnLevel;
+    saved.statTimeBonus = m_statTimeBonus;
+    saved.statChains = m_statChains;
+    saved.statChainBonus = m_statChainBonus;
+    return saved;
+}
+
+bool CField::restore(const FieldSnapshot& saved) {
+    if (saved.ballColors.empty() || saved.cellStates.empty()) return false;
+    m_linesUnchanged = false;
+    forgetShortcuts();
+    m_score = saved.score;
+    m_spawning.clear();
+    m_movedBall = nullptr;
+    size_t position = 0;
+    size_t cellIndex = 0;
+    for (int row = 0; row < m_geometry.rows(); ++row) {
+        for (int col = 0; col < m_geometry.rowLength(row); ++col, ++position) {
+            m_field[static_cast<size_t>(index(row, col))].reset();
+            if (!cellExists(row, col)) continue;
+            // A colour outside the sixteen the ball art has would be drawn from
+            // nothing; like a missing one, it leaves the cell empty.
+            const int color = position < saved.ballColors.size() ? saved.ballColors[position] : -1;
+            if (color >= 0 && color <= CBall::kBlast) {
+                auto ball = makeBall(color, cellCentre(row, col));
+                ball->appear();
+                m_field[static_cast<size_t>(index(row, col))] = std::move(ball);
+            }
+            const int state = cellIndex < saved.cellStates.size() ? saved.cellStates[cellIndex] : CCellBack::Clean;
+            ++cellIndex;
+            cellBackAt(row, col)->setState(isSavedCellState(state) ? state : CCellBack::Clean);
+        }
+    }
+    m_newCells.clear();
+    if (saved.previews.empty()) {
+        chooseNewBalls();
+    } else {
+        for (const FieldSnapshot::Preview& preview : saved.previews) {
+            if (preview.color < 0 || preview.color > CBall::kBlast) continue;
+            addPreview(Vec4{static_cast<float>(preview.x), static_cast<float>(preview.y), 0.0f, 0.0f}, preview.color);
+        }
+    }
+    m_statScoreOnLevel = saved.statScoreOnLevel;
+    m_statBallsExploded = saved.statBallsExploded;
+    m_statTimeOnLevel = saved.statTimeOnLevel;
+    m_statChains = saved.statChains;
+    m_statTimeBonus = 0;
+    m_statChainBonus = 0;
+    computeSweepDelays();
+    return true;
+}

@@ -1,0 +1,278 @@
+// CField: the board of one level attempt. It holds the cells, the balls on
+// them, the cell backgrounds that record how clean each cell is, the path
+// markers, the previews of the next balls, the running board effects and the
+// level's statistics, and it applies every rule of the game in update(). It
+// draws nothing and touches no device: sounds, particles and texts go through
+// a FieldHost.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/core/vec4.h"
+#include "game/rules/ball.h"
+#include "game/rules/board_effects.h"
+#include "game/rules/cell_back.h"
+#include "game/rules/field_geometry.h"
+#include "game/rules/level_file.h"
+#include "game/rules/path_point.h"
+
+class FieldHost;
+
+struct FieldOptions {
+    // Play mode avoids lines among the first balls and records the level as
+    // reached; preview mode (the level choice window) does neither.
+    bool playMode = true;
+    // nullptr: sounds, particles and texts go nowhere.
+    FieldHost* host = nullptr;
+    // The board seeds the random generator from the millisecond clock; a seed
+    // given here is used instead, so a board can be rebuilt exactly.
+    std::optional<unsigned int> seed;
+};
+
+// Everything of a board that the saved game keeps, in plain numbers.
+struct FieldSnapshot {
+    struct Preview {
+        int x = 0;  // position truncated toward zero
+        int y = 0;
+        int color = 0;
+    };
+    std::vector<int> ballColors;  // one per board position in row order, holes too; -1 none
+    std::vector<int> cellStates;  // one per cell in row order, holes skipped
+    std::vector<Preview> previews;
+    int score = 0;
+    int statScoreOnLevel = 0;
+    int statBallsExploded = 0;
+    int statTimeOnLevel = 0;
+    int statTimeBonus = 0;
+    int statChains = 0;
+    int statChainBonus = 0;
+};
+
+class CField {
+public:
+    enum State { Play = 0, Spawning = 1, Intro = 2, Over = 3 };
+
+    static constexpr int kEmptyBoardBonus = 25000;
+    static constexpr int kStrikePoints = 100;
+    static constexpr int kCleanCellPoints = 300;
+    static constexpr int kChainBonusPerChain = 1250;
+    static constexpr int kStreakLength = 5;
+    // Percentages of cell counts use the single-precision 0.01, so exact
+    // products come out one lower after truncation (50 cells at 20 percent
+    // place 9 balls); the products themselves are formed in double precision.
+    static constexpr double kPercentFactor = static_cast<double>(0.01f);
+    // A truncated count from such a product, never above limit.
+    static int countFromPercent(double product, int limit);
+
+    CField(const LevelDescription& level, int levelNumber, const FieldOptions& options = {});
+    ~CField();
+    CField(const CField&) = delete;
+    CField& operator=(const CField&) = delete;
+
+    void update(float dtMs);
+    // One update with exactly the rules of update() for a board nobody
+    // watches (the simulator's measuring mode): the same balls, cells, score,
+    // statistics and random numbers after every call. It skips what only
+    // feeds the drawing (cell background and path marker fades, the streak
+    // meter's and previews' fades stay where they are) and only touches the
+    // balls that are animating; the end tests run again only after something
+    // changed. Boards, states and effects it cannot shortcut get a full
+    // update().
+    void updateRules(float dtMs);
+    // In Play, the level not over, no effect running and every ball resting:
+    // the moment a careful player moves.
+    bool atRest() const;
+
+    // Geometry.
+    const FieldGeometry& geometry() const { return m_geometry; }
+    int rowOf(int y) const { return m_geometry.rowOf(y); }
+    int columnOf(int x, int y) const { return m_geometry.columnOf(x, y); }
+    Vec4 cellCentre(int row, int col) const { return m_geometry.cellCentre(row, col); }
+    bool cellExists(int row, int col) const {
+        return m_geometry.inRange(row, col) && m_cellBacks[static_cast<size_t>(index(row, col))] != nullptr;
+    }
+
+    // Picking up and moving.
+    int pickUp(int row, int col);
+    bool isSelected(int row, int col) const;
+    void clearSelection();
+    bool moveSelectedTo(int row, int col);
+    // The shown path for the cell under the host's mouse pointer.
+    void refreshPathPreview();
+    void refreshPathPreviewAt(int x, int y);
+    bool findPath(int fromRow, int fromCol, int toRow, int toCol, std::vector<CellPos>& out) const;
+
+    // The click on the statistics panel of an ended level.
+    void onClick(int x, int y);
+
+    // Read access for drawing, saving, the statistics panel and tools.
+    int state() const { return m_state; }
+    int levelNumber() const { return m_levelNumber; }
+    int colorCount() const { return m_colorCount; }
+    int jokerPercent() const { return m_jokerPercent; }
+    int newBallsPercent() const { return m_newBallsPercent; }
+    bool levelOver() const { return m_levelOver; }
+    bool levelCompleted() const { return m_levelCompleted; }
+    bool moveFinished() const { return m_moveFinished; }
+    bool clearStarted() const { return m_clearStarted; }
+    int score() const { return m_score; }
+    void setScore(int score) { m_score = score; }
+    int statScoreOnLevel() const { return m_statScoreOnLevel; }
+    int statBallsExploded() const { return m_statBallsExploded; }
+    int statTimeOnLevel() const { return m_statTimeOnLevel; }
+    int statTimeBonus() const { return m_statTimeBonus; }
+    int statChains() const { return m_statChains; }
+    int statChainBonus() const { return m_statChainBonus; }
+    int idleTime() const { return m_idleTime; }
+    int lineStreak() const { return m_lineStreak; }
+    float streakMeter() const { return m_streakMeter; }
+    float newCellsAlpha() const { return m_newCellsAlpha; }
+    float panelAlpha() const { return m_panelAlpha; }
+    const CShaker& shaker() const { return m_shaker; }
+    CShaker& shaker() { return m_shaker; }
+    const std::vector<CellPos>& lastPath() const { return m_lastPath; }
+    const std::vector<std::unique_ptr<CBoardEffect>>& effects() const { return m_effects; }
+    bool effectsRunning() const { return !m_effects.empty(); }
+    FieldHost& host() const { return *m_host; }
+
+    // Per-cell objects; nullptr for holes, empty cells and positions outside.
+    CBall* ballAt(int row, int col) const {
+        return m_geometry.inRange(row, col) ? m_field[static_cast<size_t>(index(row, col))].get() : nullptr;
+    }
+    CBall* ballAt(CellPos cell) const { return ballAt(cell.row, cell.col); }
+    CCellBack* cellBackAt(int row, int col) const {
+        return m_geometry.inRange(row, col) ? m_cellBacks[static_cast<size_t>(index(row, col))].get() : nullptr;
+    }
+    CPathPoint* pathPointAt(int row, int col) const;
+    // The ball picked up by the player, if any.
+    CBall* selectedBall(CellPos* where = nullptr) const;
+    bool anyBallMoving() const;
+    // Cells not yet clean (dirty, worn or locked): the level is won at 0.
+    int cellsLeftToClean() const;
+    // The next balls: previews in play, or the balls just put on the board while
+    // they grow in (state Spawning).
+    std::vector<CBall*> previews() const;
+    // Every cell of the board in row order.
+    const std::vector<CellPos>& cells() const { return m_cells; }
+
+    // Set-up for restoring a saved board, tools and tests.
+    // A resting ball on a free cell; nullptr for a hole or an occupied cell.
+    CBall* putBall(int row, int col, int color);
+    void setCellState(int row, int col, int state);
+    void addPreview(const Vec4& position, int color);
+
+    FieldSnapshot snapshot() const;
+    // Replaces the random start with a saved board (the board stays in Intro
+    // and fades in again). Missing ball colours read as none and missing cell
+    // states as clean. False, and nothing changed, when either list is empty.
+    bool restore(const FieldSnapshot& saved);
+
+    // Rules shared with the board effects.
+    void awardPoints(int points, const Vec4& position, bool large);
+    // A blast ring passing over a cell: straight to clean, with points.
+    void cleanCellDirectly(int row, int col);
+    void explodeBall(CBall& ball) const;
+
+    // The turn cycle, public so that tools and tests can drive single steps.
+    void chooseNewBalls();
+    void placeNewBalls();
+    // Would colour c complete a line at this cell on the scratch colour grid?
+    bool wouldCompleteLine(int row, int col, int color);
+
+private:
+    void buildCells(const LevelDescription& level, std::vector<CellPos>& locked);
+    void placeFirstBalls(int fillPercent, bool playMode, const std::vector<CellPos>& locked);
+    void computeSweepDelays();
+    int cellCount() const { return static_cast<int>(m_cells.size()); }
+    int index(int row, int col) const { return m_geometry.indexOf(row, col); }
+    std::unique_ptr<CBall> makeBall(int color, const Vec4& position) const;
+    void forgetSpawning(const CBall* ball);
+
+    // Update steps.
+    void updateStreakMeter();
+    void updateBalls(float dtMs);
+    void updateCells(float dtMs);
+    void introEndTest();
+    void overEndTest();
+    void spawningEndTest();
+    void removeDeadBalls();
+    void resolveLines();
+    void updateEffects(float dtMs);
+    void endOfLevelTest();
+    void emptyBoardBonus();
+    // Every step above from introEndTest on, in the order an update runs them.
+    void endSteps(float dtMs);
+
+    // What updateRules() looks at: the balls not resting (and resting balls
+    // still settling after growing in), in row order.
+    void collectActiveBalls();
+    void runEndSteps(float dtMs);
+    void forgetShortcuts() { m_activeValid = false; m_endStepsQuiet = false; }
+
+    // Lines.
+    bool matchesBall(CellPos cell, int color) const;
+    void detectLine(CellPos origin, const Axis& axis);
+    void lineFound(const std::vector<CellPos>& line, int color);
+    void startClearing();
+
+    FieldGeometry m_geometry;
+    FieldHost* m_host;
+
+    int m_state = Intro;
+    int m_levelNumber = 0;
+    int m_colorCount = 0;
+    int m_jokerPercent = 0;
+    int m_newBallsPercent = 0;
+    bool m_levelOver = false;
+    bool m_levelCompleted = false;
+    bool m_moveFinished = false;
+    CBall* m_movedBall = nullptr;
+    std::vector<CellPos> m_lastPath;
+
+    std::vector<std::unique_ptr<CBall>> m_field;
+    std::vector<int> m_colors;
+    std::vector<std::unique_ptr<CCellBack>> m_cellBacks;
+    std::vector<std::unique_ptr<CPathPoint>> m_pathPoints;
+    std::vector<CellPos> m_cells;
+
+    std::vector<std::unique_ptr<CBoardEffect>> m_effects;
+    std::vector<std::unique_ptr<CBall>> m_newCells;
+    std::vector<CBall*> m_spawning;  // owned by the field array
+    float m_newCellsAlpha = 0.0f;
+    float m_newCellsAlphaStep = 0.08f;
+
+    int m_score = 0;
+    bool m_clearStarted = false;
+    float m_panelAlpha = 0.0f;
+    float m_panelAlphaStep = 0.04f;
+    int m_statScoreOnLevel = 0;
+    int m_statBallsExploded = 0;
+    int m_statTimeOnLevel = 0;
+    int m_statTimeBonus = 0;
+    int m_statChains = 0;
+    int m_statChainBonus = 0;
+    int m_idleTime = 0;
+    int m_lineStreak = 0;
+    float m_streakMeter = 0.0f;
+    CShaker m_shaker;
+
+    // Line resolution scratch: the cells of the marked balls of one update.
+    std::vector<CellPos> m_resolution;
+    std::vector<CellPos> m_line;
+    // A line needs resting balls, so after a scan that found nothing only a
+    // ball coming to rest (or put on the board) can make one: until then the
+    // scan is skipped.
+    bool m_linesUnchanged = false;
+
+    struct ActiveBall {
+        CellPos cell;
+        CBall* ball;
+    };
+    std::vector<ActiveBall> m_active;
+    bool m_activeValid = false;
+    // The end steps of the last updateRules() changed nothing.
+    bool m_endStepsQuiet = false;
+    int m_ballsRemoved = 0;
+};

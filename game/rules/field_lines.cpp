@@ -1,0 +1,331 @@
+// Lines and what follows from them: detection on the three axes, explosions and
+// points, the special balls a long line leaves, the line streak, choosing and
+// placing the next balls, removing dead balls, and the end of a level.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "game/rules/field.h"
+#include "game/rules/field_host.h"
+#include "app/core/random.h"
+
+namespace {
+
+constexpr int kResolveSound = 101;
+constexpr int kMinLine = 3;
+constexpr int kChainLength = 4;
+constexpr int kMaxNewBallTries = 49;
+constexpr int kTimeBonusFactor = 20000;
+constexpr float kTextSize = 24.0f;
+constexpr float kLargeTextSize = 42.0f;
+constexpr int kCleanCellParticles = 15;
+
+bool matchesColor(int entry, int color) { return CBall::isSpecial(entry) || entry == color; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Line test on the scratch colour grid (first balls, new balls)
+
+bool CField::wouldCompleteLine(int row, int col, int color) {
+    if (color == CBall::kColorStrike || color == CBall::kBlast || !m_geometry.inRange(row, col)) return false;
+    int& own = m_colors[static_cast<size_t>(index(row, col))];
+    const int saved = own;
+    own = color;
+    bool complete = false;
+    for (const Axis& axis : kLineAxes) {
+        int count = 1;
+        for (AxisStep direction : {axis.first, axis.opposite}) {
+            CellPos at = m_geometry.step({row, col}, direction);
+            while (cellExists(at.row, at.col)) {
+                const int entry = m_colors[static_cast<size_t>(index(at.row, at.col))];
+                if (entry < 0 || !matchesColor(entry, color)) break;
+                ++count;
+                at = m_geometry.step(at, direction);
+            }
+        }
+        if (count >= kMinLine) {
+            complete = true;
+            break;
+        }
+    }
+    own = saved;
+    return complete;
+}
+
+// ---------------------------------------------------------------------------
+// Line detection on the balls
+
+bool CField::matchesBall(CellPos cell, int color) const {
+    if (!cellExists(cell.row, cell.col)) return false;
+    const CBall* ball = ballAt(cell);
+    return ball && ball->state() == CBall::Idle && matchesColor(ball->color(), color);
+}
+
+void CField::detectLine(CellPos origin, const Axis& axis) {
+    const int color = ballAt(origin)->color();
+    // Colour-strike and blast balls join lines but never start one.
+    if (color == CBall::kColorStrike || color == CBall::kBlast) return;
+    std::vector<CellPos>& line = m_line;
+    line.clear();
+    // A regular ball already marked on this axis stops the walk, so a line is
+    // found once; special balls may belong to several lines.
+    auto collect = [&](CellPos at, AxisStep direction) {
+        while (matchesBall(at, color)) {
+            const CBall* ball = ballAt(at);
+            if (ball->marked() && !CBall::isSpecial(ball->color())) break;
+            line.push_back(at);
+            at = m_geometry.step(at, direction);
+        }
+    };
+    collect(origin, axis.first);
+    collect(m_geometry.step(origin, axis.opposite), axis.opposite);
+    if (static_cast<int>(line.size()) >= kMinLine) lineFound(line, color);
+}
+
+void CField::lineFound(const std::vector<CellPos>& line, int color) {
+    for (const CellPos& cell : line) ballAt(cell)->setMarked(true);
+    for (const CellPos& cell : line) {
+        const CBall* ball = ballAt(cell);
+        if (ball->color() == CBall::kBlast) {
+            m_effects.push_back(std::make_unique<CBlastRing>(ball->position(), *this, CBlastRing::kBlastBallRadiusPx));
+            m_shaker.add(CShaker::kLineShakeOffsets);
+        } else if (ball->color() == CBall::kColorStrike) {
+            m_effects.push_back(std::make_unique<CColorStrike>(color, ball->position(), *this));
+            m_shaker.add(CShaker::kLineShakeOffsets);
+        }
+    }
+    const int length = static_cast<int>(line.size());
+    if (length == kMinLine) return;
+    // The special ball takes the cell of the ball the player moved in, if any.
+    int chosen = -1;
+    for (int i = 0; i < length; ++i) {
+        if (ballAt(line[static_cast<size_t>(i)])->moved()) chosen = i;
+    }
+    if (chosen < 0) chosen = Random::below(length);
+    ballAt(line[static_cast<size_t>(chosen)])->setSpawnKind(length == kChainLength ? CBall::kColorStrike : CBall::kBlast);
+}
+
+void CField::resolveLines() {
+    m_resolution.clear();
+    if (!m_linesUnchanged) {
+        for (const Axis& axis : kLineAxes) {
+            for (const CellPos& cell : m_cells) {
+                if (ballAt(cell)) detectLine(cell, axis);
+            }
+            for (const CellPos& cell : m_cells) {
+                CBall* ball = ballAt(cell);
+                if (ball && ball->marked()) {
+                    m_resolution.push_back(cell);
+                    ball->setMarked(false);
+                }
+            }
+        }
+        m_linesUnchanged = m_resolution.empty();
+    }
+    const int removed = static_cast<int>(m_resolution.size());
+    if (removed >= kChainLength) ++m_statChains;
+    if (removed >= 1) m_host->playSound(kResolveSound);
+    for (int k = 0; k < removed; ++k) {
+        const CellPos cell = m_resolution[static_cast<size_t>(k)];
+        // A ball in lines on two axes is listed, exploded and paid twice.
+        ballAt(cell)->explode(true, *m_host);
+        awardPoints(10 + 2 * k, cellCentre(cell.row, cell.col), false);
+    }
+    if (!m_moveFinished) return;
+    if (removed >= 1) {
+        if (++m_lineStreak == kStreakLength) {
+            m_lineStreak = 0;
+            if (m_movedBall) {
+                m_effects.push_back(
+                    std::make_unique<CBlastRing>(m_movedBall->position(), *this, CBlastRing::kStreakRadiusPx));
+            }
+            m_shaker.add(CShaker::kStreakShakeOffsets);
+        }
+    } else {
+        m_lineStreak = 0;
+        placeNewBalls();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Points
+
+void CField::awardPoints(int points, const Vec4& position, bool large) {
+    m_score += points;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", points);
+    const Vec4 velocity{0.0f, -(0.25f + 0.0025f * static_cast<float>(Random::below(100))), 0.0f, 0.0f};
+    m_host->spawnText(text, position, large ? kLargeTextSize : kTextSize, velocity, Color{});
+    m_statScoreOnLevel += points;
+    ++m_statBallsExploded;
+}
+
+void CField::explodeBall(CBall& ball) const { ball.explode(true, *m_host); }
+
+void CField::cleanCellDirectly(int row, int col) {
+    CCellBack* back = cellBackAt(row, col);
+    if (!back || back->state() == CCellBack::Clean) return;
+    const Vec4 centre = cellCentre(row, col);
+    awardPoints(kCleanCellPoints, centre, false);
+    for (int i = 0; i < kCleanCellParticles; ++i) {
+        const float size = 18.0f + static_cast<float>(Random::below(16));
+        float dx = static_cast<float>(Random::below(100) - 50);
+        float dy = static_cast<float>(Random::below(100) - 50);
+        const float length = std::sqrt(dx * dx + dy * dy);
+        if (length > 0.0f) {
+            dx /= length;
+            dy /= length;
+        }
+        const float speed = 4.0f + 0.1f * static_cast<float>(Random::below(60) - 30);
+        m_host->spawnParticle(size, centre, Vec4{dx * speed, dy * speed, 0.0f, 0.0f});
+    }
+    back->setState(CCellBack::Clean);
+}
+
+// ---------------------------------------------------------------------------
+// New balls
+
+void CField::chooseNewBalls() {
+    std::vector<CellPos> freeCells;
+    std::fill(m_colors.begin(), m_colors.end(), -1);
+    for (const CellPos& cell : m_cells) {
+        if (const CBall* ball = ballAt(cell)) {
+            m_colors[static_cast<size_t>(index(cell.row, cell.col))] = ball->color();
+        } else {
+            freeCells.push_back(cell);
+        }
+    }
+    const int n = countFromPercent(static_cast<double>(cellCount()) * kPercentFactor * m_newBallsPercent,
+                                   static_cast<int>(freeCells.size()));
+    for (int i = 0; i < n; ++i) {
+        size_t pick = 0;
+        int color = 0;
+        for (int tries = 0;; ++tries) {
+            pick = static_cast<size_t>(Random::below(static_cast<int>(freeCells.size())));
+            color = Random::below(m_colorCount);
+            if (Random::below(100) < m_jokerPercent) color = CBall::kJoker;
+            const CellPos cell = freeCells[pick];
+            if (tries == kMaxNewBallTries || !wouldCompleteLine(cell.row, cell.col, color)) break;
+        }
+        const CellPos cell = freeCells[pick];
+        m_newCells.push_back(makeBall(color, cellCentre(cell.row, cell.col)));
+        freeCells.erase(freeCells.begin() + static_cast<std::ptrdiff_t>(pick));
+        m_colors[static_cast<size_t>(index(cell.row, cell.col))] = color;
+    }
+    m_newCellsAlpha = 0.0f;
+}
+
+void CField::placeNewBalls() {
+    forgetShortcuts();
+    std::vector<std::unique_ptr<CBall>> displaced;
+    for (auto& preview : m_newCells) {
+        const CellPos cell = m_geometry.cellAt(preview->position().x, preview->position().y);
+        if (cellExists(cell.row, cell.col) && !ballAt(cell)) {
+            preview->appear();
+            preview->setTimer(0.0f);
+            m_spawning.push_back(preview.get());
+            m_field[static_cast<size_t>(index(cell.row, cell.col))] = std::move(preview);
+        } else {
+            displaced.push_back(std::move(preview));
+        }
+    }
+    m_newCells.clear();
+    if (!displaced.empty()) {
+        std::vector<CellPos> freeCells;
+        for (const CellPos& cell : m_cells) {
+            if (!ballAt(cell)) freeCells.push_back(cell);
+        }
+        // No line test here: a displaced ball may land in a line.
+        for (auto& ball : displaced) {
+            if (freeCells.empty()) break;
+            const size_t pick = static_cast<size_t>(Random::below(static_cast<int>(freeCells.size())));
+            const CellPos cell = freeCells[pick];
+            ball->setPosition(cellCentre(cell.row, cell.col));
+            ball->appear();
+            ball->setTimer(0.0f);
+            m_spawning.push_back(ball.get());
+            m_field[static_cast<size_t>(index(cell.row, cell.col))] = std::move(ball);
+            freeCells.erase(freeCells.begin() + static_cast<std::ptrdiff_t>(pick));
+        }
+        // Previews that found no free cell are dropped with the list.
+    }
+    m_state = Spawning;
+}
+
+// ---------------------------------------------------------------------------
+// Update steps
+
+void CField::spawningEndTest() {
+    if (m_state != Spawning) return;
+    m_spawning.erase(std::remove_if(m_spawning.begin(), m_spawning.end(),
+                                    [this](const CBall* preview) {
+                                        const CellPos cell =
+                                            m_geometry.cellAt(preview->position().x, preview->position().y);
+                                        const CBall* onCell = ballAt(cell);
+                                        return onCell && onCell->state() == CBall::Idle;
+                                    }),
+                     m_spawning.end());
+    if (m_spawning.empty()) {
+        m_state = Play;
+        chooseNewBalls();
+    }
+}
+
+void CField::removeDeadBalls() {
+    if (m_state == Over) return;
+    for (const CellPos& cell : m_cells) {
+        auto& slot = m_field[static_cast<size_t>(index(cell.row, cell.col))];
+        if (!slot || slot->state() != CBall::Dead) continue;
+        const int spawnKind = slot->spawnKind();
+        forgetSpawning(slot.get());
+        slot.reset();
+        ++m_ballsRemoved;
+        cellBackAt(cell.row, cell.col)->cleanOneStep();
+        if (spawnKind == CBall::kColorStrike || spawnKind == CBall::kBlast) {
+            slot = makeBall(spawnKind, cellCentre(cell.row, cell.col));
+            slot->appear();
+            slot->setTimer(0.0f);
+        }
+    }
+}
+
+void CField::endOfLevelTest() {
+    if (!m_effects.empty() || m_state != Play || m_levelOver) return;
+    m_levelCompleted = std::none_of(m_cells.begin(), m_cells.end(), [this](const CellPos& cell) {
+        return cellBackAt(cell.row, cell.col)->needsCleaning();
+    });
+    if (m_levelCompleted) {
+        m_levelOver = true;
+        m_state = Over;
+        // No time counted (a level with nothing to clean ends in its first
+        // update of play): no time bonus rather than a division by zero.
+        if (m_statTimeOnLevel > 0) {
+            const double bonus = static_cast<double>(static_cast<float>(m_score) / static_cast<float>(m_statTimeOnLevel) *
+                                                     static_cast<float>(kTimeBonusFactor));
+            m_statTimeBonus = bonus >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(bonus);
+        } else {
+            m_statTimeBonus = 0;
+        }
+        m_statChainBonus = m_statChains * kChainBonusPerChain;
+        return;
+    }
+    const bool full = std::all_of(m_cells.begin(), m_cells.end(), [this](const CellPos& cell) {
+        const CBall* ball = ballAt(cell);
+        return ball && ball->state() == CBall::Idle;
+    });
+    if (full) {
+        m_levelOver = true;
+        m_state = Over;
+    }
+}
+
+void CField::emptyBoardBonus() {
+    if (m_state != Play || m_levelOver) return;
+    for (const CellPos& cell : m_cells) {
+        if (ballAt(cell) && cellBackAt(cell.row, cell.col)->state() != CCellBack::Locked) return;
+    }
+    placeNewBalls();
+    awardPoints(kEmptyBoardBonus, Vec4{400.0f, 300.0f, 0.0f, 0.0f}, true);
+}

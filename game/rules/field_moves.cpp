@@ -1,0 +1,169 @@
+// Picking up a ball, the path search with its preference for the path last
+// shown, the path preview and starting a move.
+#include <deque>
+#include <string>
+
+#include "game/rules/field.h"
+#include "game/rules/field_host.h"
+#include "app/core/random.h"
+
+namespace {
+
+constexpr float kTextSize = 24.0f;
+
+Vec4 risingTextVelocity() {
+    return Vec4{0.0f, -(0.25f + 0.0025f * static_cast<float>(Random::below(100))), 0.0f, 0.0f};
+}
+
+struct SearchStep {
+    int col;
+    int row;
+    int distance;
+};
+
+}  // namespace
+
+int CField::pickUp(int row, int col) {
+    if (!m_effects.empty() || m_state != Play) return -1;
+    CBall* ball = ballAt(row, col);
+    const CCellBack* back = cellBackAt(row, col);
+    if (ball && back && ball->state() == CBall::Idle && back->state() != CCellBack::Locked) {
+        if (anyBallMoving()) return -1;
+        clearSelection();
+        ball->setSelected(true);
+        return ball->color();
+    }
+    if (back && back->state() == CCellBack::Locked) {
+        m_host->spawnText("CELL LOCKED", cellCentre(row, col), kTextSize, risingTextVelocity(), Color{});
+    }
+    return -1;
+}
+
+bool CField::isSelected(int row, int col) const {
+    const CBall* ball = cellExists(row, col) ? ballAt(row, col) : nullptr;
+    return ball && ball->selected();
+}
+
+void CField::clearSelection() {
+    for (const CellPos& cell : m_cells) {
+        if (CBall* ball = ballAt(cell)) ball->setSelected(false);
+    }
+}
+
+bool CField::findPath(int fromRow, int fromCol, int toRow, int toCol, std::vector<CellPos>& out) const {
+    // Breadth-first from the target back to the start over a fresh distance
+    // grid: -1 a ball, 0 not reached, d the distance from the target (1 there).
+    std::vector<int> distance(static_cast<size_t>(m_geometry.positionCount()), 0);
+    for (const CellPos& cell : m_cells) {
+        if (ballAt(cell)) distance[static_cast<size_t>(index(cell.row, cell.col))] = -1;
+    }
+    if (!m_geometry.inRange(fromRow, fromCol)) return false;
+    // The picked ball does not block itself.
+    distance[static_cast<size_t>(index(fromRow, fromCol))] = 0;
+
+    std::deque<SearchStep> queue;
+    queue.push_back({toCol, toRow, 1});
+    bool reached = false;
+    while (!queue.empty()) {
+        const SearchStep step = queue.front();
+        queue.pop_front();
+        if (!cellExists(step.row, step.col)) continue;
+        int& entry = distance[static_cast<size_t>(index(step.row, step.col))];
+        if (entry != 0) continue;
+        entry = step.distance;
+        if (step.row == fromRow && step.col == fromCol) {
+            reached = true;
+            break;
+        }
+        for (const CellPos& next : m_geometry.neighbours(step.row, step.col)) {
+            queue.push_back({next.col, next.row, step.distance + 1});
+        }
+    }
+    if (!reached) return false;
+
+    // Walk back down the distances from the start. Among equally short steps
+    // the path last shown wins while it stays a valid next step; otherwise the
+    // first neighbour in the fixed order.
+    std::deque<CellPos> shown(m_lastPath.begin(), m_lastPath.end());
+    if (!shown.empty()) shown.pop_front();
+    out.clear();
+    out.push_back({fromRow, fromCol});
+    for (int d = distance[static_cast<size_t>(index(fromRow, fromCol))]; d > 1; --d) {
+        const CellPos current = out.back();
+        CellPos chosen{};
+        bool haveFirst = false;
+        bool followShown = false;
+        for (const CellPos& next : m_geometry.neighbours(current.row, current.col)) {
+            if (!cellExists(next.row, next.col) || distance[static_cast<size_t>(index(next.row, next.col))] != d - 1) {
+                continue;
+            }
+            if (!haveFirst) {
+                chosen = next;
+                haveFirst = true;
+            }
+            if (!shown.empty() && shown.front() == next) followShown = true;
+        }
+        if (followShown) {
+            chosen = shown.front();
+            shown.pop_front();
+        }
+        out.push_back(chosen);
+    }
+    return true;
+}
+
+void CField::refreshPathPreview() {
+    int x = 0;
+    int y = 0;
+    m_host->pointerPosition(x, y);
+    refreshPathPreviewAt(x, y);
+}
+
+void CField::refreshPathPreviewAt(int x, int y) {
+    for (const CellPos& cell : m_cells) {
+        pathPointAt(cell.row, cell.col)->setAlphaStep(CPathPoint::kHiddenStepPerUpdate);
+    }
+    const int row = rowOf(y);
+    const int col = columnOf(x, y);
+    CellPos from;
+    if (!cellExists(row, col) || !selectedBall(&from)) {
+        m_lastPath.clear();
+        return;
+    }
+    m_idleTime = 0;
+    forgetShortcuts();
+    std::vector<CellPos> path;
+    if (findPath(from.row, from.col, row, col, path)) {
+        for (const CellPos& cell : path) {
+            pathPointAt(cell.row, cell.col)->setAlphaStep(CPathPoint::kShownStepPerUpdate);
+        }
+    } else {
+        path.clear();
+    }
+    m_lastPath = std::move(path);
+}
+
+bool CField::moveSelectedTo(int row, int col) {
+    m_idleTime = 0;
+    if (!cellExists(row, col) || ballAt(row, col)) return false;
+    CellPos from;
+    CBall* ball = selectedBall(&from);
+    if (!ball) return false;
+    for (const CellPos& cell : m_cells) {
+        if (CBall* other = ballAt(cell)) other->setMoved(false);
+    }
+    forgetShortcuts();
+    std::vector<CellPos> path;
+    if (findPath(from.row, from.col, row, col, path)) {
+        for (size_t i = 1; i < path.size(); ++i) {
+            Vec4 waypoint = cellCentre(path[i].row, path[i].col);
+            waypoint.w = 0.0f;
+            ball->addWaypoint(waypoint);
+        }
+        ball->setSelected(false);
+        ball->startMoving();
+        // The ball belongs to its target cell from the moment it sets off.
+        m_field[static_cast<size_t>(index(row, col))] = std::move(m_field[static_cast<size_t>(index(from.row, from.col))]);
+    }
+    return true;
+}
