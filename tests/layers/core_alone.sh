@@ -5,9 +5,10 @@
 set -eu
 src=${1:?source folder}
 work=${2:?scratch folder}
+shift 2  # the rest: extra CMake settings, such as a compiler launcher
 rm -rf "$work"
 cmake -S "$src" -B "$work" -DVELMORA_BUILD_GAME=OFF -DVELMORA_BUILD_DATA=OFF \
-    -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=OFF -DVELMORA_WERROR=ON >"$work.log" 2>&1 ||
+    -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=OFF -DVELMORA_WERROR=ON "$@" >"$work.log" 2>&1 ||
     { cat "$work.log"; exit 1; }
 if grep -v '^//' "$work/CMakeCache.txt" | grep -qiE 'sdl2|opengl|libxmp'; then
     echo "the core-only configuration looked for a library of the engine:"
