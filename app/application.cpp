@@ -193,6 +193,7 @@ void CApplication::dispatch(const PlatformEvent& event) {
     case T::FocusLost: setActive(false); break;
     case T::Moved: pollMusic(); break;
     case T::Restored: restore(); break;
+    case T::Resized: pollMusic(); break;  // the next frame follows the new size
     case T::CloseButton: onCloseButton(); break;
     case T::CloseShortcut: onCloseShortcut(); break;
     case T::Quit: requestQuit(0); break;
@@ -268,8 +269,9 @@ bool CApplication::createWindow(const std::string& title, int left, int top, int
                                 int clientHeight) {
     m_window = CPlatformWindow::open(title, left, top, clientWidth, clientHeight);
     if (!m_window) return false;
-    m_clientWidth = m_savedWidth = clientWidth;
-    m_clientHeight = m_savedHeight = clientHeight;
+    m_savedWidth = clientWidth;
+    m_savedHeight = clientHeight;
+    useSurfaceFor(clientWidth, clientHeight);
     m_savedLeft = left;
     m_savedTop = top;
     m_savedCornerOffDesktop = left <= 0 || top <= 0;
@@ -303,8 +305,10 @@ bool CApplication::setFullScreen(int width, int height) {
         m_savedLeft = corner.x;
         m_savedTop = corner.y;
         m_savedCornerOffDesktop = outer.left <= 0 || outer.top <= 0;
-        m_savedWidth = m_clientWidth;
-        m_savedHeight = m_clientHeight;
+        // The window as the player left it, resized or not.
+        const CPoint size = m_window->clientSize();
+        m_savedWidth = size.x;
+        m_savedHeight = size.y;
     }
     releaseGraphics();
     if (m_window->enterFullScreen(width, height)) {
@@ -330,10 +334,30 @@ bool CApplication::setWindowed() {
         m_savedCornerOffDesktop = false;
     }
     m_window->leaveFullScreen(m_savedLeft, m_savedTop, m_savedWidth, m_savedHeight);
-    m_clientWidth = m_savedWidth;
-    m_clientHeight = m_savedHeight;
+    useSurfaceFor(m_savedWidth, m_savedHeight);
     initGraphics();
     return true;
+}
+
+CPoint CApplication::surfaceSizeFor(int clientWidth, int clientHeight, int logicalWidth, int logicalHeight) {
+    if (logicalWidth <= 0 || logicalHeight <= 0 || clientWidth <= 0 || clientHeight <= 0 ||
+        static_cast<long>(clientWidth) * logicalHeight == static_cast<long>(clientHeight) * logicalWidth)
+        return {clientWidth, clientHeight};
+    if (static_cast<long>(clientWidth) * logicalHeight > static_cast<long>(clientHeight) * logicalWidth)
+        return {static_cast<int>(static_cast<long>(clientHeight) * logicalWidth / logicalHeight), clientHeight};
+    return {clientWidth, static_cast<int>(static_cast<long>(clientWidth) * logicalHeight / logicalWidth)};
+}
+
+void CApplication::useSurfaceFor(int clientWidth, int clientHeight) {
+    const CPoint surface = surfaceSizeFor(clientWidth, clientHeight, m_logicalWidth, m_logicalHeight);
+    m_clientWidth = surface.x;
+    m_clientHeight = surface.y;
+    if (m_window) m_window->setSurfaceSize(surface.x, surface.y);
+}
+
+CPoint CApplication::windowedSize() const {
+    if (!m_window || m_fullScreen) return {m_savedWidth, m_savedHeight};
+    return m_window->clientSize();
 }
 
 void CApplication::minimize() {

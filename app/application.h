@@ -71,6 +71,13 @@ public:
     void releaseGraphics();
     bool setFullScreen(int width, int height);
     bool setWindowed();
+    // The size of the window on the desktop as the player last had it (while
+    // in full screen: the size it returns to), which the settings keep.
+    CPoint windowedSize() const;
+    // The surface the program draws in for a client area of the given size:
+    // the client size itself when it has the logical screen's shape, else the
+    // largest area of that shape inside it (shown with bars).
+    static CPoint surfaceSizeFor(int clientWidth, int clientHeight, int logicalWidth, int logicalHeight);
     void minimize();
     void shutdownWindow();
 
@@ -145,6 +152,8 @@ private:
     int m_savedTop = 0;
     bool m_savedCornerOffDesktop = false;  // the saved frame's corner was not positive
     int m_desktopColorDepth = 32;
+
+    void useSurfaceFor(int clientWidth, int clientHeight);
 
     std::function<void(bool)> m_musicPacer;
     std::function<void()> m_musicPoll;

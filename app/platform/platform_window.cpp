@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kDashedLineLength = 51;
 constexpr Uint32 kFrameWaitMs = 500;
+// Below half the logical screen the text is no longer readable.
+constexpr int kMinimumClientWidth = 400;
+constexpr int kMinimumClientHeight = 300;
 
 const char* glString(GLenum name) {
     const GLubyte* value = glGetString(name);
@@ -64,7 +67,10 @@ struct CPlatformWindow::Impl {
 
     bool fullScreen = false;
     bool hadFrame = false;  // the window manager framed the window before full screen
-    int surfaceWidth = 0;   // full screen: the size the program draws in
+    // The size the program draws and thinks in. The real drawable may be any
+    // size (full screen, or a window the player resized or maximized); the
+    // surface is scaled into it keeping its shape, with black bars.
+    int surfaceWidth = 0;
     int surfaceHeight = 0;
     PixelRect requestedViewport;  // in program (surface) coordinates
 
@@ -96,10 +102,12 @@ struct CPlatformWindow::Impl {
         return {w, h};
     }
 
-    // Largest 4:3 (surface-shaped) area centred in the drawable.
+    // Largest surface-shaped area centred in the drawable; the whole drawable
+    // when it has the surface's size.
     PixelRect letterbox() const {
         const CPoint drawable = drawableSize();
-        if (!fullScreen || surfaceWidth <= 0 || surfaceHeight <= 0) return {0, 0, drawable.x, drawable.y};
+        if (surfaceWidth <= 0 || surfaceHeight <= 0 || (drawable.x == surfaceWidth && drawable.y == surfaceHeight))
+            return {0, 0, drawable.x, drawable.y};
         const double scale = std::min(static_cast<double>(drawable.x) / surfaceWidth,
                                       static_cast<double>(drawable.y) / surfaceHeight);
         PixelRect rect;
@@ -112,7 +120,7 @@ struct CPlatformWindow::Impl {
 
     // Window pixels to the coordinates the program works in.
     CPoint toProgram(int x, int y) const {
-        if (!fullScreen) return {x, y};
+        if (!isScaled()) return {x, y};
         const PixelRect box = letterbox();
         const CPoint drawable = drawableSize();
         if (box.width <= 0 || box.height <= 0) return {x, y};
@@ -125,9 +133,16 @@ struct CPlatformWindow::Impl {
         return {map(x, box.x), map(y, boxTop)};
     }
 
+    // True when the surface does not map one to one onto the drawable.
+    bool isScaled() const {
+        if (fullScreen) return true;
+        const CPoint drawable = drawableSize();
+        return surfaceWidth > 0 && surfaceHeight > 0 && (drawable.x != surfaceWidth || drawable.y != surfaceHeight);
+    }
+
     void applyViewport() {
         const PixelRect& v = requestedViewport;
-        if (!fullScreen) {
+        if (!isScaled()) {
             glViewport(v.x, v.y, v.width, v.height);
             return;
         }
@@ -173,6 +188,7 @@ bool CPlatformWindow::Impl::translateWindowEvent(const SDL_WindowEvent& e, Platf
         return true;
     case SDL_WINDOWEVENT_MOVED: out.type = T::Moved; return true;
     case SDL_WINDOWEVENT_RESTORED: out.type = T::Restored; return true;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: out.type = T::Resized; return true;
     case SDL_WINDOWEVENT_CLOSE: out.type = f4Held ? T::CloseShortcut : T::CloseButton; return true;
     case SDL_WINDOWEVENT_ENTER: pointerInside = true; break;
     case SDL_WINDOWEVENT_LEAVE: pointerInside = false; break;
@@ -293,11 +309,14 @@ std::unique_ptr<CPlatformWindow> CPlatformWindow::open(const std::string& title,
     auto impl = std::make_unique<Impl>();
     setContextAttributes();
     impl->window = SDL_CreateWindow(title.c_str(), left, top, clientWidth, clientHeight,
-                                    SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (impl->window == nullptr) {
         logMessage("Unable to create the window: %s", SDL_GetError());
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(impl->window, kMinimumClientWidth, kMinimumClientHeight);
+    impl->surfaceWidth = clientWidth;
+    impl->surfaceHeight = clientHeight;
     impl->closeRequestEvent = SDL_RegisterEvents(1);
     if (impl->closeRequestEvent == static_cast<Uint32>(-1)) impl->closeRequestEvent = 0;
     impl->requestedViewport = {0, 0, clientWidth, clientHeight};
@@ -381,7 +400,15 @@ void CPlatformWindow::leaveFullScreen(int left, int top, int clientWidth, int cl
     waitForFrame();
     SDL_SetWindowSize(m_impl->window, clientWidth, clientHeight);
     SDL_SetWindowPosition(m_impl->window, left, top);
+    m_impl->surfaceWidth = clientWidth;
+    m_impl->surfaceHeight = clientHeight;
     m_impl->requestedViewport = {0, 0, clientWidth, clientHeight};
+}
+
+void CPlatformWindow::setSurfaceSize(int width, int height) {
+    m_impl->surfaceWidth = width;
+    m_impl->surfaceHeight = height;
+    m_impl->requestedViewport = {0, 0, width, height};
 }
 
 bool CPlatformWindow::isFullScreen() const { return m_impl->fullScreen; }
@@ -434,11 +461,13 @@ void CPlatformWindow::setViewport(int x, int y, int width, int height) {
 }
 
 void CPlatformWindow::beginFrame() {
-    if (!m_impl->fullScreen) {
+    if (!m_impl->isScaled()) {
         glDisable(GL_SCISSOR_TEST);
+        m_impl->applyViewport();  // the window may just have got its surface's size back
         return;
     }
-    // The window may have reached its final size only now; follow it.
+    // The window may have reached its final size only now, or the player is
+    // resizing it; follow it.
     GLfloat clear[4];
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
     glDisable(GL_SCISSOR_TEST);

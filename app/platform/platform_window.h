@@ -1,7 +1,7 @@
 // The program's one window and its OpenGL context, over the platform's window
-// system. Owns the two presentations: a fixed-size window on the desktop and
-// a borderless desktop-size window in which the 800 by 600 surface is scaled
-// to fit with black bars. Nothing outside the platform files sees the library
+// system. Owns the two presentations: a window on the desktop and a
+// borderless desktop-size window; in both, the program's surface is scaled to
+// fit the real client area with black bars. Nothing outside the platform files sees the library
 // underneath.
 #pragma once
 
@@ -27,6 +27,7 @@ struct PlatformEvent {
         FocusLost,
         Moved,
         Restored,
+        Resized,        // the client area changed size (the player resized or maximized it)
         CloseButton,    // the window's close button, or a close asked for by the program
         CloseShortcut,  // Alt+F4: the keyboard close shortcut
         Quit,           // the process was asked to end (signal)
@@ -58,8 +59,10 @@ struct PixelRect {
 class CPlatformWindow {
 public:
     // Opens the window titled title with its client area at (left, top) and the
-    // given client size, no resize border. Returns null (and logs why) when the
-    // window system cannot be reached.
+    // given client size, which is also the surface the program draws in until
+    // setSurfaceSize says otherwise. The player may resize and maximize the
+    // window; the surface is then scaled into it with bars. Returns null (and
+    // logs why) when the window system cannot be reached.
     static std::unique_ptr<CPlatformWindow> open(const std::string& title, int left, int top,
                                                  int clientWidth, int clientHeight);
     // The desktop size before any window exists ({0, 0} when the window system
@@ -83,6 +86,9 @@ public:
     // Back to a plain window with the given client size, its client area at
     // (left, top).
     void leaveFullScreen(int left, int top, int clientWidth, int clientHeight);
+    // The size the program draws and thinks in while windowed; mouse positions
+    // and viewports are in its pixels, whatever the real client size.
+    void setSurfaceSize(int width, int height);
     bool isFullScreen() const;
 
     CPoint position() const;      // client area's top-left corner on the desktop

@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,6 +73,17 @@ CPoint CProgram::keepOnScreen(CPoint corner, CPoint clientSize, CPoint desktopSi
     return corner;
 }
 
+CPoint CProgram::firstWindowSize(CPoint desktop, CPoint logical) {
+    if (desktop.x <= 0 || desktop.y <= 0 || logical.x <= 0 || logical.y <= 0) return logical;
+    const long roomX = desktop.x * 3L / 4;
+    const long roomY = desktop.y * 3L / 4;
+    // The height that fits both ways, then the width of that height.
+    long height = std::min(roomY, roomX * logical.y / logical.x);
+    if (height < logical.y && desktop.x >= logical.x && desktop.y >= logical.y) height = logical.y;
+    height = std::max(1L, std::min<long>(height, desktop.y));
+    return {static_cast<int>(height * logical.x / logical.y), static_cast<int>(height)};
+}
+
 bool CProgram::hasExtension(const char* extensionString, const char* name) {
     if (extensionString == nullptr || name == nullptr || *name == '\0') return false;
     const size_t length = std::strlen(name);
@@ -122,6 +134,15 @@ bool CProgram::openWindow() {
     CApplication* app = CApplication::get();
     CConfig& settings = config();
     const CPoint desktop = CPlatformWindow::primaryDesktopSize();
+    if (settings.m_first_start) {
+        // No settings yet: a window that suits this desktop, in its middle, so
+        // a large or dense screen does not get a small patch.
+        const CPoint size = firstWindowSize(desktop, {kLogicalWidth, kLogicalHeight});
+        settings.m_window_width = size.x;
+        settings.m_window_height = size.y;
+        settings.m_window_left = std::max(0, (desktop.x - size.x) / 2);
+        settings.m_window_top = std::max(0, (desktop.y - size.y) / 2);
+    }
     const CPoint corner = keepOnScreen({settings.m_window_left, settings.m_window_top},
                                        {settings.m_window_width, settings.m_window_height}, desktop);
     settings.m_window_left = corner.x;
@@ -187,6 +208,13 @@ void CProgram::shutDown() {
     // The saved game first, then the score table as the menu goes.
     m_mainMenu->saveGame();
     m_mainMenu.reset();
+    // The window's size as the player left it (resized, maximized) is the
+    // size of the next start.
+    const CPoint windowed = app->windowedSize();
+    if (windowed.x > 0 && windowed.y > 0) {
+        config().m_window_width = windowed.x;
+        config().m_window_height = windowed.y;
+    }
     config().save(windowState(*app), soundManager());
 
     if (app->window()) app->window()->hide();

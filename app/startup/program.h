@@ -49,6 +49,11 @@ public:
     // A window whose left edge (or top) lies so far right (or down) that less
     // than half of it would be on the desktop starts at half that coordinate.
     static CPoint keepOnScreen(CPoint corner, CPoint clientSize, CPoint desktopSize);
+    // The window of a first start: the largest size of the logical screen's
+    // shape that takes at most three quarters of the desktop each way (room
+    // for panels and frames), never below the logical size where the desktop
+    // holds that, and the logical size when the desktop is unknown.
+    static CPoint firstWindowSize(CPoint desktopSize, CPoint logicalSize);
     // Whether the driver's extension string names the extension as a whole word.
     static bool hasExtension(const char* extensionString, const char* name);
 

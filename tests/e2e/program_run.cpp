@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "../ui/png_writer.h"
@@ -108,18 +109,18 @@ bool ProgramRun::runUntil(const std::function<bool()>& done, int maxFrames) {
     return done();
 }
 
-void ProgramRun::shot(const std::string& name) {
+ReadFrame ProgramRun::shot(const std::string& name) {
     CApplication& application = app();
     if (!application.processEvents()) {
         m_quit = true;
-        return;
+        return {};
     }
     application.step(kFrameMs);
-    capture(name);
     ++m_frames;
+    return capture(name);
 }
 
-void ProgramRun::capture(const std::string& name) {
+ReadFrame ProgramRun::capture(const std::string& name) {
     CApplication& application = app();
     CPlatformWindow* window = application.window();
     window->beginFrame();
@@ -137,6 +138,7 @@ void ProgramRun::capture(const std::string& name) {
         std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(size.y - 1 - y)), row,
                     topDown.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)));
     writePng(outputDir() + "/" + name + ".png", size.x, size.y, topDown);
+    return {size.x, size.y, std::move(topDown)};
 }
 
 Uint32 ProgramRun::windowId() const {

@@ -7,9 +7,11 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/startup/program.h"
 
@@ -17,6 +19,16 @@ class CApplication;
 class CGameScreen;
 class CMainMenuScreen;
 class CScreen;
+
+// A frame as read back: top row first, three bytes per pixel.
+struct ReadFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+    const std::uint8_t* at(int x, int y) const {
+        return rgb.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+    }
+};
 
 class ProgramRun {
 public:
@@ -43,9 +55,9 @@ public:
     bool runUntil(const std::function<bool()>& done, int maxFrames = 600);
     void frames(int count);
     // One frame, read back before it is shown and saved as <name>.png.
-    void shot(const std::string& name);
+    ReadFrame shot(const std::string& name);
     // The screens as they stand drawn, read back and saved, without a step.
-    void capture(const std::string& name);
+    ReadFrame capture(const std::string& name);
 
     // Input at logical positions of the 800 by 600 screen.
     void move(float x, float y);
