@@ -16,7 +16,9 @@ CCurrentGame::BoardBuilder CCurrentGame::playBoards(FieldHost* host) {
         FieldOptions options;
         options.playMode = true;
         options.host = host;
-        return std::make_unique<CField>(loaded.level, level, options);
+        auto board = std::make_unique<CField>(loaded.level, level, options);
+        board->setUndoEnabled(true);  // a player may take a slip of the hand back
+        return board;
     };
 }
 

@@ -27,7 +27,8 @@ public:
     using BoardBuilder = std::function<std::unique_ptr<CField>(int level)>;
 
     // The builder the running game uses: the level file through the "main"
-    // pack, the board's sounds and effects through host (null: silent).
+    // pack, the board's sounds and effects through host (null: silent), with
+    // the undo of the last move on.
     static BoardBuilder playBoards(FieldHost* host);
 
     CCurrentGame(int startingLevel, BoardBuilder build);

@@ -471,6 +471,29 @@ FieldSnapshot CField::snapshot() const {
 }
 
 bool CField::restore(const FieldSnapshot& saved) {
+    if (!restoreBoard(saved)) return false;
+    computeSweepDelays();
+    return true;
+}
+
+void CField::setUndoEnabled(bool enabled) {
+    m_undoEnabled = enabled;
+    if (!enabled) m_undo.reset();
+}
+
+bool CField::canUndo() const { return m_undo.has_value() && m_state == Play && atRest(); }
+
+bool CField::undoLastMove() {
+    if (!canUndo()) return false;
+    const int timeOnLevel = m_statTimeOnLevel;
+    restoreBoard(m_undo->board);
+    m_statTimeOnLevel = timeOnLevel;
+    m_lineStreak = m_undo->lineStreak;
+    m_undo.reset();
+    return true;
+}
+
+bool CField::restoreBoard(const FieldSnapshot& saved) {
     if (saved.ballColors.empty() || saved.cellStates.empty()) return false;
     m_linesUnchanged = false;
     forgetShortcuts();
@@ -511,6 +534,5 @@ bool CField::restore(const FieldSnapshot& saved) {
     m_statChains = saved.statChains;
     m_statTimeBonus = 0;
     m_statChainBonus = 0;
-    computeSweepDelays();
     return true;
 }

@@ -169,6 +169,16 @@ public:
     // states as clean. False, and nothing changed, when either list is empty.
     bool restore(const FieldSnapshot& saved);
 
+    // Taking back the player's last move. While enabled, every move the
+    // player starts first keeps the board as it stands (balls, cells,
+    // previews, score, streak, statistics; not the level clock, which runs
+    // on). Undo is there once per move, only while the board rests in play,
+    // and a second undo in a row does nothing. Off by default: the measuring
+    // tools move thousands of times a second and never take a move back.
+    void setUndoEnabled(bool enabled);
+    bool canUndo() const;
+    bool undoLastMove();
+
     // Rules shared with the board effects.
     void awardPoints(int points, const Vec4& position, bool large);
     // A blast ring passing over a cell: straight to clean, with points.
@@ -183,6 +193,7 @@ public:
 
 private:
     void buildCells(const LevelDescription& level, std::vector<CellPos>& locked);
+    bool restoreBoard(const FieldSnapshot& saved);
     void placeFirstBalls(int fillPercent, bool playMode, const std::vector<CellPos>& locked);
     void computeSweepDelays();
     int cellCount() const { return static_cast<int>(m_cells.size()); }
@@ -255,6 +266,12 @@ private:
     int m_statChainBonus = 0;
     int m_idleTime = 0;
     int m_lineStreak = 0;
+    struct UndoPoint {
+        FieldSnapshot board;
+        int lineStreak = 0;
+    };
+    bool m_undoEnabled = false;
+    std::optional<UndoPoint> m_undo;
     float m_streakMeter = 0.0f;
     CShaker m_shaker;
 

@@ -155,6 +155,7 @@ bool CField::moveSelectedTo(int row, int col) {
     forgetShortcuts();
     std::vector<CellPos> path;
     if (findPath(from.row, from.col, row, col, path)) {
+        if (m_undoEnabled) m_undo = UndoPoint{snapshot(), m_lineStreak};
         for (size_t i = 1; i < path.size(); ++i) {
             Vec4 waypoint = cellCentre(path[i].row, path[i].col);
             waypoint.w = 0.0f;
