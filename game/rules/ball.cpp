@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "game/rules/board_sounds.h"
 #include "game/rules/field_host.h"
 #include "app/core/random.h"
 
 namespace {
-constexpr int kAppearSound = 103;
 constexpr float kAppearStartScale = 0.5f;
 constexpr float kAppearScalePerUpdate = 0.06f;
 constexpr float kAppearFullScale = 1.5f;
@@ -91,7 +91,7 @@ void CBall::updateAppearing(float dtMs, FieldHost& host) {
         return;
     }
     if (!m_soundDone) {
-        host.playSound(kAppearSound);
+        host.playSound(kSoundAppear);
         m_soundDone = true;
     }
     // Growth is per update, not per millisecond: it follows the frame rate.

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/rules/board_sounds.h"
 #include "game/rules/field.h"
 #include "game/rules/field_host.h"
 #include "app/core/random.h"
 
 namespace {
 
-constexpr int kResolveSound = 101;
 constexpr int kMinLine = 3;
 constexpr int kChainLength = 4;
 constexpr int kMaxNewBallTries = 49;
@@ -126,7 +126,7 @@ void CField::resolveLines() {
     }
     const int removed = static_cast<int>(m_resolution.size());
     if (removed >= kChainLength) ++m_statChains;
-    if (removed >= 1) m_host->playSound(kResolveSound);
+    if (removed >= 1) m_host->playSound(kSoundBreak);
     for (int k = 0; k < removed; ++k) {
         const CellPos cell = m_resolution[static_cast<size_t>(k)];
         // A ball in lines on two axes is listed, exploded and paid twice.
