@@ -142,14 +142,7 @@ void CGameScreen::endGame() {
         return;
     }
     m_nameDialog = std::make_unique<CEnterNameDialog>();
-    m_nameDialog->m_screenWidth = kDialogScreenWidth;
-    m_nameDialog->m_screenHeight = kDialogScreenHeight;
-    m_nameDialog->m_x = kDialogX;
-    m_nameDialog->m_y = kDialogY;
-    m_nameDialog->m_z = 0.0f;
-    m_nameDialog->m_w = 1.0f;
-    m_nameDialog->m_width = kDialogWidth;
-    m_nameDialog->m_height = kDialogHeight;
+    m_nameDialog->place(kDialogScreenWidth, kDialogScreenHeight, kDialogX, kDialogY, kDialogWidth, kDialogHeight);
     CApplication::get()->pushDialog(m_nameDialog.get());
 }
 
