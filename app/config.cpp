@@ -1,6 +1,8 @@
 #include "app/config.h"
 
+#include <climits>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,26 +19,20 @@ namespace {
 
 int configKeyLength() { return static_cast<int>(std::strlen(BuildSettings::kConfigKey)); }
 
-const std::vector<std::string>& windowKeys() {
-    static const std::vector<std::string> keys = {"m_window_width", "m_window_height", "x", "y"};
-    return keys;
+bool isSettingsKey(const std::string& key) {
+    for (const CConfig::Setting& setting : CConfig::settings()) {
+        if (key == setting.key) return true;
+    }
+    return false;
 }
 
 // Written on every save; the window keys are left out while minimized.
-const std::vector<std::string>& alwaysWrittenKeys() {
-    static const std::vector<std::string> keys = {"m_sound",  "m_hints",        "m_sound_invert",
-                                                  "m_is_full_screen_loaded", "m_music_volume",
-                                                  "m_show_dragons", "m_level"};
-    return keys;
-}
-
-bool isSettingsKey(const std::string& key) {
-    for (const auto* keys : {&windowKeys(), &alwaysWrittenKeys()}) {
-        for (const std::string& known : *keys) {
-            if (key == known) return true;
-        }
+std::vector<std::string> alwaysWrittenKeys() {
+    std::vector<std::string> keys;
+    for (const CConfig::Setting& setting : CConfig::settings()) {
+        if (!setting.windowKey) keys.emplace_back(setting.key);
     }
-    return false;
+    return keys;
 }
 
 void logDamage(const CPropertyFile& file) {
@@ -56,8 +52,51 @@ void logDamage(const CPropertyFile& file) {
 
 }  // namespace
 
+const std::array<CConfig::Setting, 11>& CConfig::settings() {
+    using Type = Setting::Type;
+    using Place = Setting::Place;
+    using From = Setting::SavedFrom;
+    constexpr int kLow = INT_MIN;
+    constexpr int kHigh = INT_MAX;
+    // A file without a window key opens the logical size (0 is below the
+    // smallest size); a file without "m_hints" or "m_sound_invert" sets them,
+    // although neither is set before a file is read.
+    static const std::array<Setting, 11> table = {{
+        {"m_window_width", Type::Number, Place::Member, &CConfig::m_window_width, nullptr, 800, 0, kLow, kHigh, true,
+         From::Kept},
+        {"m_window_height", Type::Number, Place::Member, &CConfig::m_window_height, nullptr, 600, 0, kLow, kHigh, true,
+         From::Kept},
+        {"x", Type::Number, Place::Member, &CConfig::m_window_left, nullptr, 0, 0, kLow, kHigh, true, From::WindowLeft},
+        {"y", Type::Number, Place::Member, &CConfig::m_window_top, nullptr, 0, 0, kLow, kHigh, true, From::WindowTop},
+        {"m_sound", Type::FlagOnlyOne, Place::Member, nullptr, &CConfig::m_sound, 1, 1, 0, 1, false, From::Kept},
+        {"m_hints", Type::FlagOnlyOne, Place::Member, nullptr, &CConfig::m_hints, 0, 1, 0, 1, false, From::Kept},
+        {"m_sound_invert", Type::Flag, Place::SoundInvert, nullptr, nullptr, 0, 1, 0, 1, false, From::Kept},
+        {"m_is_full_screen_loaded", Type::Flag, Place::Member, nullptr, &CConfig::m_is_full_screen_loaded, 1, 1, 0, 1,
+         false, From::WindowFullScreen},
+        {"m_music_volume", Type::Number, Place::Member, &CConfig::m_music_volume, nullptr, 40, 40, 0,
+         CMusicPlayer::kMaxVolume, false, From::Kept},
+        {"m_show_dragons", Type::Flag, Place::Member, nullptr, &CConfig::m_show_dragons, 1, 1, 0, 1, false,
+         From::Kept},
+        {"m_level", Type::Number, Place::Member, &CConfig::m_level, nullptr, 3, 3, kLow, kHigh, false, From::Kept},
+    }};
+    return table;
+}
+
+const CConfig::Setting& CConfig::setting(const char* key) {
+    for (const Setting& entry : settings()) {
+        if (std::strcmp(entry.key, key) == 0) return entry;
+    }
+    throw std::out_of_range(std::string("not a settings key: ") + key);
+}
+
 CConfig::CConfig(CAudioOutput& output, CMusicPlayer::FileReader musicReader)
-    : m_music_player(std::make_unique<CMusicPlayer>(output, std::move(musicReader))) {}
+    : m_music_player(std::make_unique<CMusicPlayer>(output, std::move(musicReader))) {
+    for (const Setting& entry : settings()) {
+        if (entry.place != Setting::Place::Member) continue;
+        if (entry.number) this->*entry.number = entry.initial;
+        if (entry.flag) this->*entry.flag = entry.initial != 0;
+    }
+}
 
 bool CConfig::load(CSoundManager* soundManager, int logicalWidth, int logicalHeight) {
     m_window_width = logicalWidth;
@@ -73,45 +112,48 @@ bool CConfig::load(CSoundManager* soundManager, int logicalWidth, int logicalHei
     m_first_start = false;
     logDamage(file);
 
-    // A missing window key reads as 0, which the size rule below turns into
-    // the logical size; only the two sizes are checked at all.
-    m_window_width = file.getInt("m_window_width", 0);
-    m_window_height = file.getInt("m_window_height", 0);
-    m_window_left = file.getInt("x", 0);
-    m_window_top = file.getInt("y", 0);
+    for (const Setting& entry : settings()) {
+        const int value = file.getInt(entry.key, entry.whenMissing);
+        const bool on = entry.type == Setting::Type::FlagOnlyOne ? value == 1 : value != 0;
+        if (entry.place == Setting::Place::SoundInvert) {
+            if (soundManager) soundManager->setInverted(on);
+        } else if (entry.number) {
+            this->*entry.number = value;
+        } else if (entry.flag) {
+            this->*entry.flag = on;
+        }
+    }
+    // Only the two sizes are checked at all.
     if (m_window_width < kMinWindowSize) m_window_width = logicalWidth;
     if (m_window_height < kMinWindowSize) m_window_height = logicalHeight;
-
-    // Sound and hints are on only for exactly 1, the other flags for anything
-    // but 0; a missing "m_hints" or "m_sound_invert" counts as set.
-    m_sound = file.getInt("m_sound", 1) == 1;
-    m_hints = file.getInt("m_hints", 1) == 1;
-    m_show_dragons = file.getInt("m_show_dragons", 1) != 0;
-    const bool soundInvert = file.getInt("m_sound_invert", 1) != 0;
-    if (soundManager) soundManager->setInverted(soundInvert);
-    m_is_full_screen_loaded = file.getInt("m_is_full_screen_loaded", 1) != 0;
-    m_music_volume = file.getInt("m_music_volume", 40);
-    m_level = file.getInt("m_level", 3);
     return true;
+}
+
+int CConfig::savedValue(const Setting& entry, const WindowState& window, const CSoundManager* soundManager) const {
+    switch (entry.savedFrom) {
+        case Setting::SavedFrom::WindowLeft:
+            return window.outerLeft;
+        case Setting::SavedFrom::WindowTop:
+            return window.outerTop;
+        case Setting::SavedFrom::WindowFullScreen:
+            return window.fullScreen ? 1 : 0;
+        case Setting::SavedFrom::Kept:
+            break;
+    }
+    if (entry.place == Setting::Place::SoundInvert) return soundManager && soundManager->isInverted() ? 1 : 0;
+    if (entry.number) return this->*entry.number;
+    return entry.flag && this->*entry.flag ? 1 : 0;
 }
 
 bool CConfig::save(const WindowState& window, const CSoundManager* soundManager) const {
     CPropertyFile file;
     // A minimized window has no size worth keeping; the next start uses the
     // defaults for all four window keys.
-    if (!window.minimizedByProgram && !window.iconic) {
-        file.setInt("m_window_width", m_window_width);
-        file.setInt("m_window_height", m_window_height);
-        file.setInt("x", window.outerLeft);
-        file.setInt("y", window.outerTop);
+    const bool minimized = window.minimizedByProgram || window.iconic;
+    for (const Setting& entry : settings()) {
+        if (entry.windowKey && minimized) continue;
+        file.setInt(entry.key, savedValue(entry, window, soundManager));
     }
-    file.setInt("m_sound", m_sound ? 1 : 0);
-    file.setInt("m_hints", m_hints ? 1 : 0);
-    file.setInt("m_sound_invert", soundManager && soundManager->isInverted() ? 1 : 0);
-    file.setInt("m_is_full_screen_loaded", window.fullScreen ? 1 : 0);
-    file.setInt("m_music_volume", m_music_volume);
-    file.setInt("m_show_dragons", m_show_dragons ? 1 : 0);
-    file.setInt("m_level", m_level);
     // The old file is replaced only once the new one is complete, so a failed
     // write keeps the previous settings instead of losing them.
     std::string why;

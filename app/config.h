@@ -3,6 +3,7 @@
 // at exit. Also owns the music player, whose volume is one of the settings.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "sound/music_player.h"
@@ -25,6 +26,40 @@ public:
         bool fullScreen = false;
     };
 
+    // One key of the settings file. Every value is a decimal integer; the
+    // table below is the one place that names the keys, gives their values
+    // and bounds, and says where each is kept.
+    struct Setting {
+        enum class Type {
+            Number,
+            FlagOnlyOne,  // on only for exactly 1
+            Flag,         // on for anything but 0
+        };
+        // Where the value lives while the game runs and where saving takes it from.
+        enum class Place {
+            Member,            // the CConfig member below
+            SoundInvert,       // the sound effect manager's inversion flag
+        };
+        // Saving takes some values from the window as it is at that moment.
+        enum class SavedFrom { Kept, WindowLeft, WindowTop, WindowFullScreen };
+
+        const char* key;
+        Type type;
+        Place place;
+        int CConfig::*number;  // Number settings kept in a member
+        bool CConfig::*flag;   // flag settings kept in a member
+        int initial;           // before any file is read (also the first start)
+        int whenMissing;       // the value of a key an existing file lacks
+        int minimum;           // bounds the options window offers
+        int maximum;
+        bool windowKey;        // left out of a save while the window is minimized
+        SavedFrom savedFrom;
+    };
+    // In the order the keys are written.
+    static const std::array<Setting, 11>& settings();
+    // The entry of a key (the key must be in the table).
+    static const Setting& setting(const char* key);
+
     explicit CConfig(CAudioOutput& output,
                      CMusicPlayer::FileReader musicReader = &CMusicPlayer::readFromMainPack);
 
@@ -41,20 +76,24 @@ public:
     // sets the music volume, then stops the music until a screen starts it.
     void apply(CSoundManager* soundManager);
 
-    int m_window_width = 800;
-    int m_window_height = 600;
+    // The settings of the file; their first values come from the table.
+    int m_window_width = 0;
+    int m_window_height = 0;
     int m_window_left = 0;
     int m_window_top = 0;
-    bool m_is_full_screen_loaded = true;
+    bool m_is_full_screen_loaded = false;
     std::unique_ptr<CMusicPlayer> m_music_player;
     int m_back_key = 27;     // Escape
     int m_confirm_key = 13;  // Enter
-    bool m_sound = true;
+    bool m_sound = false;
     bool m_hints = false;
     bool m_first_start = true;
-    bool m_show_dragons = true;
-    int m_music_volume = 40;
-    int m_level = 3;
+    bool m_show_dragons = false;
+    int m_music_volume = 0;
+    int m_level = 0;
+
+private:
+    int savedValue(const Setting& entry, const WindowState& window, const CSoundManager* soundManager) const;
 };
 
 // The program's configuration, on the program's audio output.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/rules/ball.h"
+#include "game/rules/board_sounds.h"
 #include "game/rules/field.h"
 #include "game/field_draw.h"
 #include "game/rules/field_host.h"
@@ -101,11 +102,11 @@ void CFieldController::onLButtonDown(int x, int y) {
     const int color = m_field.pickUp(row, col);
     if (color >= 0) {
         hold(color);
-        m_field.host().playSound(CGameResources::kSoundSelect);
+        m_field.host().playSound(kSoundSelect);
         return;
     }
     if (m_field.cellExists(row, col) && m_field.state() == CField::Play && !m_field.levelOver()) {
-        m_field.host().playSound(CGameResources::kSoundBonk);
+        m_field.host().playSound(kSoundBonk);
     }
 }
 
@@ -121,7 +122,7 @@ void CFieldController::onLButtonUp(int x, int y) {
 void CFieldController::onRButtonDown(int /*x*/, int /*y*/) {
     drop();
     m_field.refreshPathPreview();
-    m_field.host().playSound(CGameResources::kSoundUnselect);
+    m_field.host().playSound(kSoundUnselect);
 }
 
 void CFieldController::hold(int color) {
@@ -139,11 +140,11 @@ void CFieldController::sendHeldBallTo(int row, int col) {
     // A free cell no path reaches: the move could only fail silently, so say
     // "no way" and let the player try another cell with the ball still picked.
     if (targetAt(row, col) == Target::NoWay) {
-        m_field.host().playSound(CGameResources::kSoundBonk);
+        m_field.host().playSound(kSoundBonk);
         return;
     }
     const bool sent = m_field.moveSelectedTo(row, col);
-    m_field.host().playSound(sent ? CGameResources::kSoundSelect : CGameResources::kSoundUnselect);
+    m_field.host().playSound(sent ? kSoundSelect : kSoundUnselect);
     drop();
 }
 

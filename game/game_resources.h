@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/hint_record.h"
+#include "game/rules/board_sounds.h"
 #include "graphics/font.h"
 #include "graphics/sequence_sprite.h"
 #include "graphics/sheet_sprite.h"
@@ -20,16 +21,7 @@ class CGameResources : public CFont {
 public:
     static constexpr int kBallSpriteCount = 3;
 
-    // Sound effect numbers registered at loading.
-    static constexpr int kSoundBreak = 101;
-    static constexpr int kSoundPop = 102;
-    static constexpr int kSoundAppear = 103;
-    static constexpr int kSoundBonk = 104;
-    static constexpr int kSoundBowl = 105;
-    static constexpr int kSoundShot = 106;
-    static constexpr int kSoundSelect = 107;
-    static constexpr int kSoundUnselect = 108;
-    static constexpr int kSoundTakeoff = 109;
+    // The interface buttons' sound; the board's are the BoardSound numbers.
     static constexpr int kSoundButton = 1001;
 
     struct SoundFile {

@@ -246,14 +246,7 @@ void CMainMenuScreen::play() {
         return;
     }
     m_continueDialog = std::make_unique<CContinueDialog>(m_keptGame->boardLevel(), m_keptGame->boardScore());
-    m_continueDialog->m_screenWidth = 800;
-    m_continueDialog->m_screenHeight = 600;
-    m_continueDialog->m_x = kDialogX;
-    m_continueDialog->m_y = kDialogY;
-    m_continueDialog->m_z = 0.0f;
-    m_continueDialog->m_w = 1.0f;
-    m_continueDialog->m_width = kDialogSize;
-    m_continueDialog->m_height = kDialogSize;
+    m_continueDialog->place(800, 600, kDialogX, kDialogY, kDialogSize, kDialogSize);
     if (app != nullptr) app->pushDialog(m_continueDialog.get());
 }
 

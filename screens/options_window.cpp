@@ -48,8 +48,9 @@ COptionsWindow::COptionsWindow(float logicalWidth, float logicalHeight) : CMenuW
     m_volume->m_z = scanned(layout, "m_musik_volume_track_bar.z");
     m_volume->m_y = scanned(layout, "m_musik_volume_track_bar.y");
     m_volume->m_x = scanned(layout, "m_musik_volume_track_bar.x");
-    m_volume->m_min = 0.0f;
-    m_volume->m_max = static_cast<float>(CMusicPlayer::kMaxVolume);
+    const CConfig::Setting& volume = CConfig::setting("m_music_volume");
+    m_volume->m_min = static_cast<float>(volume.minimum);
+    m_volume->m_max = static_cast<float>(volume.maximum);
     m_volume->m_length = kVolumeTrackLength;
     m_volume->m_value = static_cast<float>(config().m_music_volume);
     m_children.push_back(m_volume.get());

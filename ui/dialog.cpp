@@ -10,6 +10,17 @@ namespace {
 constexpr float kOverlayLift = 0.5f;
 }  // namespace
 
+void CDialog::place(int screenWidth, int screenHeight, float x, float y, int width, int height) {
+    m_screenWidth = screenWidth;
+    m_screenHeight = screenHeight;
+    m_x = x;
+    m_y = y;
+    m_z = 0.0f;
+    m_w = 1.0f;
+    m_width = width;
+    m_height = height;
+}
+
 CPoint CDialog::toDialog(int clientX, int clientY) const {
     const CApplication* app = CApplication::get();
     const CPoint logical = app != nullptr ? clientToLogical(clientX, clientY, app->m_logicalWidth, app->m_logicalHeight)

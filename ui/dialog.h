@@ -34,6 +34,10 @@ public:
     // The point in dialog-local logical units for a client-pixel position.
     CPoint toDialog(int clientX, int clientY) const;
 
+    // Puts the dialog at (x, y) of a logical screen of the given size, in
+    // the screen's plane and unscaled.
+    void place(int screenWidth, int screenHeight, float x, float y, int width, int height);
+
     int m_screenWidth = 800;
     int m_screenHeight = 600;
     float m_x = 0.0f;

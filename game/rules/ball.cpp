@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "game/rules/board_sounds.h"
 #include "game/rules/field_host.h"
 #include "app/core/random.h"
 
 namespace {
-constexpr int kAppearSound = 103;
 constexpr float kAppearStartScale = 0.5f;
 constexpr float kAppearScalePerUpdate = 0.06f;
 constexpr float kAppearFullScale = 1.5f;
@@ -45,18 +45,20 @@ void CBall::startMoving() {
     m_moved = true;
 }
 
-void CBall::spawnExplosionParticles(const Vec4& position, FieldHost& host) {
-    for (int i = 0; i < kExplosionParticles; ++i) {
-        float dx = static_cast<float>(Random::below(100) - 50);
-        float dy = static_cast<float>(Random::below(100) - 50);
-        const float length = std::sqrt(dx * dx + dy * dy);
-        if (length > 0.0f) {
-            dx /= length;
-            dy /= length;
-        }
-        const float speed = 4.0f + 0.1f * static_cast<float>(Random::below(60) - 30);
-        host.spawnParticle(0.0f, position, Vec4{dx * speed, dy * speed, 0.0f, 0.0f});
+Vec4 CBall::burstVelocity() {
+    float dx = static_cast<float>(Random::below(100) - 50);
+    float dy = static_cast<float>(Random::below(100) - 50);
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length > 0.0f) {
+        dx /= length;
+        dy /= length;
     }
+    const float speed = 4.0f + 0.1f * static_cast<float>(Random::below(60) - 30);
+    return Vec4{dx * speed, dy * speed, 0.0f, 0.0f};
+}
+
+void CBall::spawnExplosionParticles(const Vec4& position, FieldHost& host) {
+    for (int i = 0; i < kExplosionParticles; ++i) host.spawnParticle(0.0f, position, burstVelocity());
 }
 
 void CBall::update(float dtMs, FieldHost& host) {
@@ -91,7 +93,7 @@ void CBall::updateAppearing(float dtMs, FieldHost& host) {
         return;
     }
     if (!m_soundDone) {
-        host.playSound(kAppearSound);
+        host.playSound(kSoundAppear);
         m_soundDone = true;
     }
     // Growth is per update, not per millisecond: it follows the frame rate.

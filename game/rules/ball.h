@@ -37,6 +37,9 @@ public:
 
     // The 25 sparks of an exploding ball.
     static void spawnExplosionParticles(const Vec4& position, FieldHost& host);
+    // The velocity of one particle of a burst: a random direction in the
+    // board's plane at about 4 units per update.
+    static Vec4 burstVelocity();
 
     int state() const { return m_state; }
     int color() const { return m_color; }

@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "game/rules/board_sounds.h"
 #include "game/rules/field.h"
 #include "game/rules/field_host.h"
 #include "app/core/random.h"
 
 namespace {
 
-constexpr int kEffectSound = 105;
-constexpr int kResolveSound = 101;
 constexpr float kSparkParticleSize = 16.0f;
 constexpr float kRingStepDegrees = 5.0f;
 constexpr float kPi = 3.14159265358979f;
@@ -46,7 +45,7 @@ bool stepSpark(CField& field, Vec4& current, const Vec4& target, float stepPx) {
 // Both board effects announce themselves with one sound on their first update.
 void playEffectSoundOnce(CField& field, bool& played) {
     if (played) return;
-    field.host().playSound(kEffectSound);
+    field.host().playSound(kSoundBowl);
     played = true;
 }
 
@@ -96,7 +95,7 @@ void CBlastRing::strikeUnder(const Vec4& point) {
     if (ball && ball->state() == CBall::Idle) {
         m_field.awardPoints(CField::kStrikePoints, ball->position(), false);
         m_field.explodeBall(*ball);
-        if (!m_field.host().isSoundPlaying(kResolveSound)) m_field.host().playSound(kResolveSound);
+        if (!m_field.host().isSoundPlaying(kSoundBreak)) m_field.host().playSound(kSoundBreak);
     }
     m_field.cleanCellDirectly(cell.row, cell.col);
 }
@@ -124,7 +123,7 @@ bool CColorStrike::update(float /*dtMs*/) {
             if (ball && ball->state() == CBall::Idle) {
                 m_field.awardPoints(CField::kStrikePoints, ball->position(), false);
                 m_field.explodeBall(*ball);
-                m_field.host().playSound(kResolveSound);
+                m_field.host().playSound(kSoundBreak);
             }
             m_sparks.erase(m_sparks.begin() + static_cast<std::ptrdiff_t>(i));
             continue;

@@ -12,7 +12,7 @@ class FieldHost {
 public:
     virtual ~FieldHost() = default;
 
-    // Sound effects by number (101 to 109 for the board).
+    // Sound effects by number (the board's are in board_sounds.h).
     virtual void playSound(int /*number*/) {}
     virtual bool isSoundPlaying(int /*number*/) const { return false; }
 

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/rules/board_sounds.h"
 #include "game/rules/field.h"
 #include "game/rules/field_host.h"
 #include "app/core/random.h"
 
 namespace {
 
-constexpr int kResolveSound = 101;
 constexpr int kMinLine = 3;
 constexpr int kChainLength = 4;
 constexpr int kMaxNewBallTries = 49;
@@ -126,7 +126,7 @@ void CField::resolveLines() {
     }
     const int removed = static_cast<int>(m_resolution.size());
     if (removed >= kChainLength) ++m_statChains;
-    if (removed >= 1) m_host->playSound(kResolveSound);
+    if (removed >= 1) m_host->playSound(kSoundBreak);
     for (int k = 0; k < removed; ++k) {
         const CellPos cell = m_resolution[static_cast<size_t>(k)];
         // A ball in lines on two axes is listed, exploded and paid twice.
@@ -170,16 +170,9 @@ void CField::cleanCellDirectly(int row, int col) {
     const Vec4 centre = cellCentre(row, col);
     awardPoints(kCleanCellPoints, centre, false);
     for (int i = 0; i < kCleanCellParticles; ++i) {
+        // The size is drawn before the velocity.
         const float size = 18.0f + static_cast<float>(Random::below(16));
-        float dx = static_cast<float>(Random::below(100) - 50);
-        float dy = static_cast<float>(Random::below(100) - 50);
-        const float length = std::sqrt(dx * dx + dy * dy);
-        if (length > 0.0f) {
-            dx /= length;
-            dy /= length;
-        }
-        const float speed = 4.0f + 0.1f * static_cast<float>(Random::below(60) - 30);
-        m_host->spawnParticle(size, centre, Vec4{dx * speed, dy * speed, 0.0f, 0.0f});
+        m_host->spawnParticle(size, centre, CBall::burstVelocity());
     }
     back->setState(CCellBack::Clean);
 }

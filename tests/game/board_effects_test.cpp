@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "field_test_support.h"
+#include "game/rules/board_sounds.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST(BoardEffects, ABlastBallInALineCleansAndStrikesAroundIt) {
     runEffectsOut(*field);
     settle(*field);
 
-    EXPECT_EQ(host.soundCount(105), 1);
+    EXPECT_EQ(host.soundCount(kSoundBowl), 1);
     EXPECT_NE(field->ballAt(0, 0), nullptr);
     EXPECT_NE(field->ballAt(6, 12), nullptr);
     EXPECT_EQ(field->ballAt(6, 8), nullptr);
@@ -127,8 +128,8 @@ TEST(BoardEffects, AColourStrikeHitsEveryRestingBallOfTheLinesColour) {
     EXPECT_NE(field->ballAt(2, 2), nullptr);
     EXPECT_EQ(host.textCount("100"), 2);
     EXPECT_EQ(field->score(), 10 + 12 + 14 + 200);
-    EXPECT_EQ(host.soundCount(105), 1);
-    EXPECT_EQ(host.soundCount(101), 3);
+    EXPECT_EQ(host.soundCount(kSoundBowl), 1);
+    EXPECT_EQ(host.soundCount(kSoundBreak), 3);
     EXPECT_EQ(field->pickUp(2, 2), kBlue);
 }
 

@@ -7,13 +7,14 @@
 
 #include "field_test_support.h"
 #include "game/field_controller.h"
+#include "game/rules/board_sounds.h"
 #include "game/game_resources.h"
 
 namespace {
 
-constexpr int kBonk = CGameResources::kSoundBonk;
-constexpr int kSelect = CGameResources::kSoundSelect;
-constexpr int kUnselect = CGameResources::kSoundUnselect;
+constexpr int kBonk = kSoundBonk;
+constexpr int kSelect = kSoundSelect;
+constexpr int kUnselect = kSoundUnselect;
 
 class FieldControllerTest : public ::testing::Test {
 protected:

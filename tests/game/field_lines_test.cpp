@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "field_test_support.h"
+#include "game/rules/board_sounds.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(FieldLines, ThreeInARowOnEachAxisExplodeAndScore36) {
         EXPECT_EQ(field->statScoreOnLevel(), 36) << c.name;
         EXPECT_EQ(field->statBallsExploded(), 3) << c.name;
         EXPECT_EQ(field->statChains(), 0) << c.name;
-        EXPECT_EQ(host.soundCount(101), 1) << c.name;
+        EXPECT_EQ(host.soundCount(kSoundBreak), 1) << c.name;
         EXPECT_EQ(host.particles.size(), 75u) << c.name;
         ASSERT_EQ(host.texts.size(), 3u) << c.name;
         EXPECT_EQ(host.texts[0].text, "10");
@@ -178,7 +179,7 @@ TEST(FieldLines, ABallCompletingTwoLinesScoresInBothPasses) {
     EXPECT_EQ(field->score(), resolutionPoints(6));
     EXPECT_EQ(field->statBallsExploded(), 6);
     EXPECT_EQ(field->statChains(), 1);
-    EXPECT_EQ(host.soundCount(101), 1);
+    EXPECT_EQ(host.soundCount(kSoundBreak), 1);
 }
 
 TEST(FieldLines, AMoveWithoutALineBringsInThePreviewsAndResetsTheStreak) {
@@ -210,7 +211,7 @@ TEST(FieldLines, AMoveWithoutALineBringsInThePreviewsAndResetsTheStreak) {
     EXPECT_EQ(ballCount(*field), 7);
     // Fresh previews were chosen once the new balls had grown in.
     EXPECT_EQ(field->previews().size(), 6u);
-    EXPECT_GE(host.soundCount(103), 6);
+    EXPECT_GE(host.soundCount(kSoundAppear), 6);
 }
 
 TEST(FieldLines, DisplacedPreviewsMoveToFreeCellsAndExtrasDisappear) {

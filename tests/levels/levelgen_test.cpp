@@ -85,7 +85,7 @@ TEST(LevelLayout, HexagonSitsInTheMiddleOfTheScreen) {
     for (int row = 0; row < d.file.rows; ++row) {
         for (int col = 0; col < rowLength(d.file.rows, d.file.width, row); ++col, ++k) {
             if (d.file.map[k] == '.') continue;
-            const auto p = ScreenLayout::cellCentre(d.file.rows, row, col);
+            const auto p = ScreenLayout::cellCentre(d.file.rows, d.file.width, row, col);
             if (row == 4) {
                 minX = std::min(minX, p.x);
                 maxX = std::max(maxX, p.x);

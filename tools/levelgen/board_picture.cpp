@@ -47,10 +47,10 @@ void hexagonPath(cairo_t* cr, double cx, double cy, double radius) {
 
 void drawScreenRegions(cairo_t* cr) {
     cairo_set_source_rgb(cr, 0.10, 0.12, 0.20);
-    cairo_rectangle(cr, 0, 0, ScreenLayout::kScreenWidthPx, ScreenLayout::kScreenHeightPx);
+    cairo_rectangle(cr, 0, 0, GameScreenRegions::kWidthPx, GameScreenRegions::kHeightPx);
     cairo_fill(cr);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
-    for (const auto& r : ScreenLayout::kHudRegions) {
+    for (const auto& r : GameScreenRegions::kHud) {
         cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
         cairo_fill(cr);
     }
@@ -62,7 +62,7 @@ void drawCells(cairo_t* cr, const LevelFile& file) {
         for (int col = 0; col < rowLength(file.rows, file.width, row); ++col, ++k) {
             const char ch = file.map[k];
             if (ch == '.') continue;
-            const auto p = ScreenLayout::cellCentre(file.rows, row, col);
+            const auto p = ScreenLayout::cellCentre(file.rows, file.width, row, col);
             const Rgb c = colourOf(static_cast<CellState>(ch));
             hexagonPath(cr, p.x, p.y, 21.5);
             cairo_set_source_rgb(cr, c.r, c.g, c.b);

@@ -101,10 +101,7 @@ void checkConnected(const Board& board, std::vector<std::string>& problems) {
 
 }  // namespace
 
-int rowLength(int rows, int width, int row) {
-    const int d = row - rows / 2;
-    return width - std::abs(d);
-}
+int rowLength(int rows, int width, int row) { return FieldGeometry(rows, width).rowLength(row); }
 
 LevelFile layOut(const Board& board, std::vector<std::string>& problems) {
     LevelFile file;
@@ -143,7 +140,7 @@ LevelFile layOut(const Board& board, std::vector<std::string>& problems) {
             if (found->second == CellState::Locked) ++file.lockedCells;
             if (found->second == CellState::Worn) ++file.wornCells;
             if (found->second == CellState::Clean) ++file.cleanCells;
-            const char* clash = ScreenLayout::placementProblem(ScreenLayout::cellCentre(file.rows, row, col));
+            const char* clash = ScreenLayout::placementProblem(ScreenLayout::cellCentre(file.rows, file.width, row, col));
             if (clash) problems.push_back(describe(c) + " is under the " + clash);
         }
     }

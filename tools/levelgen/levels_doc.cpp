@@ -127,7 +127,7 @@ bool writeLevelsDoc(const std::vector<BuiltLevel>& levels, const std::string& md
     const auto results = readResults(resultsPath, measuredWith);
     std::ofstream out(mdPath, std::ios::trunc);
     out << kIntro;
-    for (const auto& r : ScreenLayout::kHudRegions) {
+    for (const auto& r : GameScreenRegions::kHud) {
         out << "- " << r.name << ": x " << r.left << " to " << r.right << ", y " << r.top << " to " << r.bottom
             << "\n";
     }
