@@ -36,13 +36,13 @@ CEffects::CEffects(const CSheetSprite* particlePrototype, const CFont* font)
 void CEffects::spawnParticle(float size, float x, float y, float z, float w, float vx, float vy, float vz,
                              float vw) {
     auto particle = std::make_unique<CParticle>();
-    particle->fade = kParticleBaseFade + kParticleFadeSpread * static_cast<float>(Random::below(100));
+    particle->fade = kParticleBaseFade + kParticleFadeSpread * static_cast<float>(DecorRandom::below(100));
     particle->sprite = m_particlePrototype ? std::make_unique<CSheetSprite>(*m_particlePrototype)
                                            : std::make_unique<CSheetSprite>(nullptr, std::string());
     CSheetSprite& sprite = *particle->sprite;
     sprite.m_position = Vec4{x, y, z, w};
-    sprite.setGroup(Random::below(sprite.groups()));
-    sprite.setFrame(Random::below(sprite.frames()));
+    sprite.setGroup(DecorRandom::below(sprite.groups()));
+    sprite.setFrame(DecorRandom::below(sprite.frames()));
     sprite.setBlend(true);
     sprite.m_upright = true;
     if (size > 0.0f) sprite.setFrameSize(size, size);
@@ -83,8 +83,8 @@ void CEffects::spawnText(const std::string& text, float x, float y, float z, flo
     auto floating = std::make_unique<CFloatingText>();
     floating->text = text;
     floating->colour = Color{r, g, b, a};
-    floating->fade = kTextBaseFade + kTextFadeSpread * static_cast<float>(Random::below(500));
-    floating->delayMs = kTextBaseDelayMs + static_cast<float>(Random::below(400));
+    floating->fade = kTextBaseFade + kTextFadeSpread * static_cast<float>(DecorRandom::below(500));
+    floating->delayMs = kTextBaseDelayMs + static_cast<float>(DecorRandom::below(400));
     floating->position = Vec4{x, y + size * 0.5f, z, w};
     floating->velocity = Vec4{vx, vy, vz, vw};
     floating->size = size;

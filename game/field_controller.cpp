@@ -133,7 +133,7 @@ void CFieldController::hold(int color) {
     m_held->setBlend(true);
     m_held->m_upright = true;
     m_held->setFrameSize(CBall::kDefaultSizePx, CBall::kDefaultSizePx);
-    m_held->setFps(static_cast<float>(15 + Random::below(30)));
+    m_held->setFps(static_cast<float>(15 + DecorRandom::below(30)));
 }
 
 void CFieldController::sendHeldBallTo(int row, int col) {

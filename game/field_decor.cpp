@@ -37,12 +37,12 @@ bool isShown(const CField& field, CellPos cell) {
     return marker && marker->isShown();
 }
 
-float randomPercent() { return static_cast<float>(Random::below(100)); }
+float randomPercent() { return static_cast<float>(DecorRandom::below(100)); }
 
 // A random direction in the plane of the board, normalised.
 Vec4 randomDirection() {
-    float dx = static_cast<float>(Random::below(100) - 50);
-    float dy = static_cast<float>(Random::below(100) - 50);
+    float dx = static_cast<float>(DecorRandom::below(100) - 50);
+    float dy = static_cast<float>(DecorRandom::below(100) - 50);
     const float length = std::sqrt(dx * dx + dy * dy);
     if (length > 0.0f) {
         dx /= length;
@@ -76,7 +76,7 @@ void spawnPathTrail(const CField& field, FieldHost& host) {
         const Vec4& from = points[i];
         const Vec4& to = points[i + 1];
         for (int step = 0; step < kTrailStepsPerSegment; ++step) {
-            if (Random::below(100) >= 50) continue;
+            if (DecorRandom::below(100) >= 50) continue;
             const float t = static_cast<float>(step) / kTrailStepsPerSegment;
             Vec4 at = from;
             at.x += (to.x - from.x) * t;

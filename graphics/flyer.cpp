@@ -16,7 +16,7 @@ constexpr float kShadowAlpha = 0.3f;
 constexpr float kHoveringShadowFactor = 0.25f;
 
 // random 0..k
-float randomUpTo(int k) { return static_cast<float>(Random::below(k + 1)); }
+float randomUpTo(int k) { return static_cast<float>(DecorRandom::below(k + 1)); }
 
 // Far from every dragon: without a window there is no pointer to flee from.
 constexpr CPoint kNoPointer{-100000, -100000};

@@ -17,7 +17,7 @@ constexpr float kRightEdge = 850.0f;
 constexpr float kBottomEdge = 750.0f;
 constexpr float kRestartY = 650.0f;
 
-int randomUpTo(int k) { return Random::below(k + 1); }
+int randomUpTo(int k) { return DecorRandom::below(k + 1); }
 
 std::unique_ptr<CSheetSprite> dragonSprite(const CSheetSprite* prototype) {
     auto sprite = prototype != nullptr ? std::make_unique<CSheetSprite>(*prototype)
@@ -61,7 +61,7 @@ void CDragonFlock::create(Style style, const CSheetSprite* prototype) {
 }
 
 void CDragonFlock::steer(CFlyer& flyer) {
-    if (Random::below(20) == 11) flyer.m_turn = static_cast<float>(randomUpTo(199) - 100) * 0.01f;
+    if (DecorRandom::below(20) == 11) flyer.m_turn = static_cast<float>(randomUpTo(199) - 100) * 0.01f;
     if (flyer.m_y < kTopEdge || flyer.m_x < kLeftEdge || flyer.m_y > kBottomEdge || flyer.m_x > kRightEdge) {
         flyer.m_x = static_cast<float>(randomUpTo(799));
         flyer.m_y = kRestartY;

@@ -1,23 +1,25 @@
 #include "app/core/random.h"
 
-#include <cstdint>
-
-namespace Random {
 namespace {
-// A linear congruential generator: tiny state, identical sequences on every
-// platform and compiler, which is what replays and tests need.
-uint32_t g_state = 1;
+// Both start from 1 until seeded: the windows before the first board show the
+// same dragons on every start, which screenshots rely on.
+RandomStream g_rules;
+RandomStream g_decoration;
 }  // namespace
 
-void seed(unsigned int value) { g_state = value; }
+namespace Random {
 
-int next() {
-    g_state = g_state * 214013u + 2531011u;
-    return static_cast<int>((g_state >> 16) & 0x7fffu);
-}
-
-unsigned int state() { return g_state; }
-
-int below(int n) { return n > 0 ? next() % n : 0; }
+void seed(unsigned int value) { g_rules.seed(value); }
+int next() { return g_rules.next(); }
+int below(int n) { return g_rules.below(n); }
+unsigned int state() { return g_rules.state(); }
 
 }  // namespace Random
+
+namespace DecorRandom {
+
+void seed(unsigned int value) { g_decoration.seed(value); }
+int below(int n) { return g_decoration.below(n); }
+unsigned int state() { return g_decoration.state(); }
+
+}  // namespace DecorRandom

@@ -1,11 +1,24 @@
 #include "app/startup/command_line.h"
 
-#include <cstring>
-
 #include "build_settings.h"
 
 namespace {
 constexpr const char* kDataOption = "--data-dir";
+constexpr const char* kRecordOption = "--record";
+
+// An option with a value, as "--name VALUE" or "--name=VALUE". Returns false
+// when argument is not this option; a missing or empty value leaves out empty.
+bool valueOption(const char* name, const std::string& argument, int& i, int argc, const char* const* argv,
+                 std::string& out) {
+    if (argument == name) {
+        out = i + 1 < argc && argv[i + 1] != nullptr ? argv[++i] : "";
+        return true;
+    }
+    const std::string prefix = std::string(name) + "=";
+    if (argument.rfind(prefix, 0) != 0) return false;
+    out = argument.substr(prefix.size());
+    return true;
+}
 }  // namespace
 
 CommandLine CommandLine::parse(int argc, const char* const* argv) {
@@ -29,13 +42,10 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             line.fullScreen = true;
         } else if (argument == "--windowed") {
             line.fullScreen = false;
-        } else if (argument == kDataOption) {
-            if (i + 1 >= argc || argv[i + 1] == nullptr || argv[i + 1][0] == '\0')
-                return refuse(std::string(kDataOption) + " needs a folder");
-            line.dataFolder = argv[++i];
-        } else if (argument.rfind(std::string(kDataOption) + "=", 0) == 0) {
-            line.dataFolder = argument.substr(std::strlen(kDataOption) + 1);
+        } else if (valueOption(kDataOption, argument, i, argc, argv, line.dataFolder)) {
             if (line.dataFolder.empty()) return refuse(std::string(kDataOption) + " needs a folder");
+        } else if (valueOption(kRecordOption, argument, i, argc, argv, line.recordFile)) {
+            if (line.recordFile.empty()) return refuse(std::string(kRecordOption) + " needs a file");
         } else {
             return refuse("unknown option '" + argument + "'");
         }
@@ -52,6 +62,8 @@ std::string CommandLine::usage(const std::string& programName) {
            "  --fullscreen     start in full screen\n"
            "  --windowed       start in a window\n"
            "  --data-dir=DIR   read the game's data from DIR (also VELMORA_DATA_DIR)\n"
+           "  --record=FILE    write every board played to FILE, to be replayed with\n"
+           "                   velmora-sim --replay FILE\n"
            "  -h, --help       show this help and exit\n"
            "      --version    show the version and exit\n"
            "\n"

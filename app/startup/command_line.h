@@ -1,5 +1,6 @@
 // The program's command line, read as Linux programs read theirs: --help,
-// --version, a window mode for this start, and the data folder.
+// --version, a window mode for this start, the data folder and a file to
+// record the game in.
 #pragma once
 
 #include <optional>
@@ -14,6 +15,8 @@ struct CommandLine {
     std::optional<bool> fullScreen;
     // --data-dir DIR or --data-dir=DIR.
     std::string dataFolder;
+    // --record FILE or --record=FILE: where the boards played are recorded.
+    std::string recordFile;
     // Why the line was refused (Action::Refuse).
     std::string problem;
 

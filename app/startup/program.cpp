@@ -14,6 +14,7 @@
 
 #include "app/application.h"
 #include "app/startup/command_line.h"
+#include "game/rules/game_record.h"
 #include "app/config.h"
 #include "app/startup/data_locations.h"
 #include "app/core/log.h"
@@ -307,6 +308,17 @@ int runProgram(int argc, const char* const* argv) {
             break;
     }
     if (!placeFiles(line)) return 1;
+
+    // Declared before the program so that it outlives every board it records.
+    std::unique_ptr<CGameRecorder> recorder;
+    if (!line.recordFile.empty()) {
+        recorder = std::make_unique<CGameRecorder>(line.recordFile);
+        if (!recorder->ok()) {
+            std::fprintf(stderr, "%s: cannot write the recording %s\n", name.c_str(), line.recordFile.c_str());
+            return 1;
+        }
+        CGameRecorder::setActive(recorder.get());
+    }
 
     CProgram program;
     program.setStartMode(line.fullScreen);

@@ -7,6 +7,7 @@
 
 #include "game/rules/field_host.h"
 #include "app/core/random.h"
+#include "game/rules/game_record.h"
 
 namespace {
 
@@ -62,8 +63,11 @@ FieldHost& FieldHost::null() {
 
 CField::CField(const LevelDescription& level, int levelNumber, const FieldOptions& options)
     : m_host(options.host ? options.host : &FieldHost::null()) {
-    Random::seed(options.seed ? *options.seed : millisecondClock());
+    const unsigned int seed = options.seed ? *options.seed : millisecondClock();
+    Random::seed(seed);
     m_levelNumber = levelNumber;
+    m_recorded = options.playMode && CGameRecorder::active();
+    if (m_recorded) CGameRecorder::active()->boardStarted(*this, level, seed);
     m_colorCount = level.colorCount;
     m_newBallsPercent = level.newBallsPercent;
     m_jokerPercent = level.jokerPercent;
@@ -81,7 +85,16 @@ CField::CField(const LevelDescription& level, int levelNumber, const FieldOption
     }
 }
 
-CField::~CField() = default;
+CField::~CField() {
+    if (CGameRecorder* recorder = activeRecorder()) recorder->boardEnded(*this);
+}
+
+CGameRecorder* CField::activeRecorder() const { return m_recorded ? CGameRecorder::active() : nullptr; }
+
+void CField::setScore(int score) {
+    if (CGameRecorder* recorder = activeRecorder()) recorder->scoreSet(*this, score);
+    m_score = score;
+}
 
 int CField::countFromPercent(double product, int limit) {
     if (product > static_cast<double>(limit)) return limit;
@@ -217,6 +230,7 @@ void CField::forgetSpawning(const CBall* ball) {
 // One update
 
 void CField::update(float dtMs) {
+    if (CGameRecorder* recorder = activeRecorder()) recorder->step(*this, dtMs);
     updateStreakMeter();
     const int ms = static_cast<int>(dtMs);
     m_idleTime = std::max(0, m_idleTime + ms);
@@ -410,7 +424,8 @@ void CField::updateEffects(float dtMs) {
     }
 }
 
-void CField::onClick(int /*x*/, int /*y*/) {
+void CField::onClick(int x, int y) {
+    if (CGameRecorder* recorder = activeRecorder()) recorder->click(*this, x, y);
     if (m_state == Over && !m_clearStarted) {
         m_clearStarted = true;
         startClearing();
@@ -495,6 +510,7 @@ bool CField::undoLastMove() {
 
 bool CField::restoreBoard(const FieldSnapshot& saved) {
     if (saved.ballColors.empty() || saved.cellStates.empty()) return false;
+    if (CGameRecorder* recorder = activeRecorder()) recorder->restored(*this);
     m_linesUnchanged = false;
     forgetShortcuts();
     m_score = saved.score;

@@ -18,6 +18,7 @@
 #include "game/rules/level_file.h"
 #include "game/rules/path_point.h"
 
+class CGameRecorder;
 class FieldHost;
 
 struct FieldOptions {
@@ -118,7 +119,7 @@ public:
     bool moveFinished() const { return m_moveFinished; }
     bool clearStarted() const { return m_clearStarted; }
     int score() const { return m_score; }
-    void setScore(int score) { m_score = score; }
+    void setScore(int score);
     int statScoreOnLevel() const { return m_statScoreOnLevel; }
     int statBallsExploded() const { return m_statBallsExploded; }
     int statTimeOnLevel() const { return m_statTimeOnLevel; }
@@ -231,6 +232,10 @@ private:
     FieldGeometry m_geometry;
     FieldHost* m_host;
 
+    // A board built for play while a game recorder is active reports to it.
+    CGameRecorder* activeRecorder() const;
+    void deselectAll();
+    bool m_recorded = false;
     int m_state = Intro;
     int m_levelNumber = 0;
     int m_colorCount = 0;

@@ -6,6 +6,7 @@
 #include "game/rules/field.h"
 #include "game/rules/field_host.h"
 #include "app/core/random.h"
+#include "game/rules/game_record.h"
 
 namespace {
 
@@ -24,12 +25,13 @@ struct SearchStep {
 }  // namespace
 
 int CField::pickUp(int row, int col) {
+    if (CGameRecorder* recorder = activeRecorder()) recorder->pickUp(*this, row, col);
     if (!m_effects.empty() || m_state != Play) return -1;
     CBall* ball = ballAt(row, col);
     const CCellBack* back = cellBackAt(row, col);
     if (ball && back && ball->state() == CBall::Idle && back->state() != CCellBack::Locked) {
         if (anyBallMoving()) return -1;
-        clearSelection();
+        deselectAll();
         ball->setSelected(true);
         return ball->color();
     }
@@ -45,6 +47,13 @@ bool CField::isSelected(int row, int col) const {
 }
 
 void CField::clearSelection() {
+    if (CGameRecorder* recorder = activeRecorder()) recorder->clearSelection(*this);
+    deselectAll();
+}
+
+// The player's clearSelection() is recorded; picking another ball clears the
+// old one as part of the pick.
+void CField::deselectAll() {
     for (const CellPos& cell : m_cells) {
         if (CBall* ball = ballAt(cell)) ball->setSelected(false);
     }
@@ -120,6 +129,7 @@ void CField::refreshPathPreview() {
 }
 
 void CField::refreshPathPreviewAt(int x, int y) {
+    if (CGameRecorder* recorder = activeRecorder()) recorder->preview(*this, x, y);
     for (const CellPos& cell : m_cells) {
         pathPointAt(cell.row, cell.col)->setAlphaStep(CPathPoint::kHiddenStepPerUpdate);
     }
@@ -144,6 +154,7 @@ void CField::refreshPathPreviewAt(int x, int y) {
 }
 
 bool CField::moveSelectedTo(int row, int col) {
+    if (CGameRecorder* recorder = activeRecorder()) recorder->move(*this, row, col);
     m_idleTime = 0;
     if (!cellExists(row, col) || ballAt(row, col)) return false;
     CellPos from;

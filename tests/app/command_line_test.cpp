@@ -49,6 +49,29 @@ TEST(CommandLineTest, OptionsAreReadAsLinuxProgramsReadThem) {
     }
 }
 
+TEST(CommandLineTest, RecordTakesAFileInEitherSpelling) {
+    const struct {
+        std::vector<const char*> arguments;
+        bool accepted;
+        std::string recordFile;
+    } cases[] = {
+        {{"--record", "game.rec"}, true, "game.rec"},
+        {{"--record=/tmp/a b.rec", "--windowed"}, true, "/tmp/a b.rec"},
+        {{"--data-dir", "/d", "--record", "--fullscreen"}, true, "--fullscreen"},  // the next word is the file
+        {{"--record"}, false, ""},
+        {{"--record="}, false, ""},
+        {{"--record", ""}, false, ""},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parse(c.arguments);
+        EXPECT_EQ(line.action == CommandLine::Action::Run, c.accepted) << c.arguments[0];
+        EXPECT_EQ(line.recordFile, c.recordFile) << c.arguments[0];
+        if (!c.accepted) {
+            EXPECT_NE(line.problem.find("--record"), std::string::npos) << line.problem;
+        }
+    }
+}
+
 TEST(CommandLineTest, RefusalNamesTheOption) {
     EXPECT_NE(parse({"--bogus"}).problem.find("--bogus"), std::string::npos);
 }
@@ -56,7 +79,7 @@ TEST(CommandLineTest, RefusalNamesTheOption) {
 TEST(CommandLineTest, VersionAndUsageSayWhatTheyShould) {
     EXPECT_EQ(CommandLine::versionLine(), std::string("velmora ") + BuildSettings::kVersion);
     const std::string usage = CommandLine::usage("velmora");
-    for (const char* option : {"--fullscreen", "--windowed", "--data-dir", "--help", "--version"})
+    for (const char* option : {"--fullscreen", "--windowed", "--data-dir", "--record", "--help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -71,7 +71,7 @@ TEST(PathTrail, SparksFizzAlongTheSegments) {
     RecordingHost host;
     auto field = boardWithPath(host, 4, 5);
     const std::vector<Vec4> points = pathTrailPoints(*field);
-    Random::seed(7);
+    DecorRandom::seed(7);
     host.clear();
     for (int frame = 0; frame < 20; ++frame) spawnPathTrail(*field, host);
     const size_t candidates = 20 * 8 * (points.size() - 1);
@@ -101,7 +101,7 @@ TEST(PickedBallSparkles, ARingOfSparksAroundARestingPickedBallOnly) {
     EXPECT_TRUE(host.particles.empty()) << "nothing picked";
 
     ASSERT_EQ(field->pickUp(4, 4), 1);
-    Random::seed(3);
+    DecorRandom::seed(3);
     spawnPickedBallSparkles(*field, host);
     // Steps of 0 to 9.9 degrees until a full turn: some seventy sparks.
     EXPECT_GE(host.particles.size(), 50u);

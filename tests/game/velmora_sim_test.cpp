@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 
@@ -78,6 +79,30 @@ TEST(VelmoraSim, AMissingLevelFileIsReportedByNameAndFailsTheRun) {
     EXPECT_NE(missing.out.find("/nonexistent/level404.txt"), std::string::npos) << missing.out;
     const RunResult bad = run("--seed x " + kLevel + " 2>&1");
     EXPECT_EQ(bad.status, 2);
+}
+
+TEST(VelmoraSim, ReplayPrintsEachBoardAndFailsWhenABoardEndsOtherwise) {
+    const std::string recorded = VELMORA_RULES_TEST_DATA "/replays/level1_won_then_level2.rec";
+    const RunResult good = run("--replay " + recorded + " 2>&1");
+    EXPECT_EQ(good.status, 0) << good.out;
+    EXPECT_NE(good.out.find("board 1: level 1  score 799  won\n"), std::string::npos) << good.out;
+    EXPECT_NE(good.out.find("final: score 835  unfinished\n"), std::string::npos) << good.out;
+
+    // The same moves with a recorded end that the board does not reach.
+    const std::string tampered = VELMORA_TEST_OUTPUT_DIR "/tampered.rec";
+    ASSERT_EQ(std::system(("mkdir -p " VELMORA_TEST_OUTPUT_DIR " && sed 's/^end 799 won$/end 800 won/' " + recorded +
+                           " > " + tampered).c_str()),
+              0);
+    const RunResult differs = run("--replay " + tampered + " 2>&1");
+    EXPECT_EQ(differs.status, 1);
+    EXPECT_NE(differs.out.find("board 1 ends otherwise than recorded: score 799, recorded 800"), std::string::npos)
+        << differs.out;
+
+    const RunResult notRecording = run("--replay " + kLevel + " 2>&1");
+    EXPECT_EQ(notRecording.status, 1);
+    EXPECT_NE(notRecording.out.find("line 1: not a recorded game"), std::string::npos) << notRecording.out;
+    EXPECT_EQ(run("--replay 2>&1").status, 2);
+    EXPECT_EQ(run("--replay " + recorded + " " + kLevel + " 2>&1").status, 2);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ std::unique_ptr<CFlyer> flyer(float speed, float turn) {
 }
 
 TEST(FlyerTest, StartsWithRandomFlightAndRestTimes) {
-    Random::seed(7);
+    DecorRandom::seed(7);
     for (int i = 0; i < 50; ++i) {
         CFlyer fresh(nullptr, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f);
         EXPECT_GE(fresh.m_flightTimeMs, 3000.0f);
@@ -69,7 +69,7 @@ TEST(FlyerTest, TurnsBeforeMovingAndWrapsTheHeading) {
 }
 
 TEST(FlyerTest, HoversOnTheSpotUntilRestedThenTakesOff) {
-    Random::seed(3);
+    DecorRandom::seed(3);
     auto f = flyer(2.0f, 1.0f);
     f->m_flightTimeMs = 30.0f;
     f->update(60.0f, kFarAway);
@@ -113,7 +113,7 @@ TEST(FlyerTest, TheCursorWithin32UnitsMakesAHoveringDragonTakeOff) {
 }
 
 TEST(DragonFlockTest, TwelveDragonsStartBelowTheWindow) {
-    Random::seed(11);
+    DecorRandom::seed(11);
     CDragonFlock flock;
     flock.create(CDragonFlock::Style::Lively, nullptr);
     ASSERT_EQ(flock.flyers().size(), static_cast<size_t>(CDragonFlock::kDragonCount));
@@ -139,7 +139,7 @@ TEST(DragonFlockTest, ADragonThatLeftTheWindowRestartsBelowIt) {
         {-51.0f, 300.0f, true}, {851.0f, 300.0f, true}, {400.0f, -51.0f, true}, {400.0f, 751.0f, true},
         {-50.0f, -50.0f, false}, {850.0f, 750.0f, false},
     };
-    Random::seed(5);
+    DecorRandom::seed(5);
     for (const auto& c : cases) {
         CDragonFlock flock;
         flock.create(CDragonFlock::Style::Calm, nullptr);
@@ -164,7 +164,7 @@ TEST(DragonFlockTest, ADragonThatLeftTheWindowRestartsBelowIt) {
 
 TEST(DragonFlockTest, DragonsKeepFlyingWhileTheyAreNotShown) {
     config().m_show_dragons = false;
-    Random::seed(9);
+    DecorRandom::seed(9);
     CDragonFlock flock;
     flock.create(CDragonFlock::Style::Lively, nullptr);
     const float y = flock.flyers()[0]->m_y;

@@ -1,4 +1,5 @@
 // velmora-sim [--seed N] [--games N] [--bot strong|casual|novice] [--fast] levelfile...
+// velmora-sim --replay FILE
 //
 // Plays every level file with a bot (strong unless told) and prints one line per game and, for
 // several games, a summary per level on standard output. That output depends
@@ -6,6 +7,9 @@
 // real time) goes to standard error, so two runs can be compared byte for byte.
 // --fast steps the board in measuring mode: the same games and the same
 // output, in a fraction of the time.
+// --replay plays a game recorded by velmora --record again, board by board,
+// and prints each board's score and outcome and the last board's; it fails
+// when a board ends otherwise than the recording says.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "game/rules/field.h"
+#include "game/rules/game_record.h"
+#include "game/rules/game_replay.h"
 #include "game/rules/level_file.h"
 #include "sim_game.h"
 
@@ -23,10 +30,12 @@ struct Options {
     int games = 1;
     SimOptions sim;
     std::vector<std::string> files;
+    std::string replay;
 };
 
 void usage() {
-    std::fprintf(stderr, "usage: velmora-sim [--seed N] [--games N] [--bot strong|casual|novice] [--fast] levelfile...\n");
+    std::fprintf(stderr, "usage: velmora-sim [--seed N] [--games N] [--bot strong|casual|novice] [--fast] levelfile...\n"
+                         "       velmora-sim --replay FILE\n");
 }
 
 bool parseNumber(const char* text, long long min, long long max, long long& out) {
@@ -58,6 +67,12 @@ bool parseOptions(int argc, char** argv, Options& options) {
             }
             options.sim.bot = *kind;
             ++i;
+        } else if (std::strcmp(argv[i], "--replay") == 0) {
+            if (i + 1 >= argc || !argv[i + 1][0]) {
+                std::fprintf(stderr, "velmora-sim: --replay needs a recorded game\n");
+                return false;
+            }
+            options.replay = argv[++i];
         } else if (std::strcmp(argv[i], "--fast") == 0) {
             options.sim.fast = true;
         } else if (argv[i][0] == '-' && argv[i][1] == '-') {
@@ -67,7 +82,44 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.files.push_back(argv[i]);
         }
     }
-    return !options.files.empty();
+    if (!options.replay.empty() && !options.files.empty()) {
+        std::fprintf(stderr, "velmora-sim: --replay plays the recording's own levels, not level files\n");
+        return false;
+    }
+    return !options.files.empty() || !options.replay.empty();
+}
+
+// Exit status: 0 when every board ended as recorded, 1 otherwise or for a
+// file that is no recording.
+int replayGame(const std::string& path) {
+    GameReplay replay;
+    std::string error;
+    if (!Replay::load(path, replay, error)) {
+        std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
+        return 1;
+    }
+    int failures = 0;
+    int lastScore = 0;
+    std::string lastOutcome = "none";
+    for (size_t i = 0; i < replay.boards.size(); ++i) {
+        const ReplayBoard& board = replay.boards[i];
+        const std::unique_ptr<CField> field = Replay::play(board);
+        if (!field) {
+            std::printf("board %zu: level %d  continued from a kept game, not replayed\n", i + 1, board.levelNumber);
+            continue;
+        }
+        lastScore = GameRecord::totalScore(*field);
+        lastOutcome = GameRecord::outcomeName(*field);
+        std::printf("board %zu: level %d  score %d  %s\n", i + 1, board.levelNumber, lastScore, lastOutcome.c_str());
+        const std::string differences = Replay::compareWithRecording(board, *field);
+        if (!differences.empty()) {
+            std::fprintf(stderr, "velmora-sim: board %zu ends otherwise than recorded: %s\n", i + 1,
+                         differences.c_str());
+            ++failures;
+        }
+    }
+    std::printf("final: score %d  %s\n", lastScore, lastOutcome.c_str());
+    return failures ? 1 : 0;
 }
 
 std::string baseName(const std::string& path) {
@@ -112,6 +164,7 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
+    if (!options.replay.empty()) return replayGame(options.replay);
     int failures = 0;
     for (const std::string& path : options.files) {
         const LevelLoadResult loaded = LevelFile::loadFromDisk(path);
