@@ -505,6 +505,7 @@ bool CField::undoLastMove() {
     m_statTimeOnLevel = timeOnLevel;
     m_lineStreak = m_undo->lineStreak;
     m_undo.reset();
+    if (CGameRecorder* recorder = activeRecorder()) recorder->undo(*this);
     return true;
 }
 

@@ -115,6 +115,12 @@ void CGameRecorder::clearSelection(const CField& board) {
     line("clear");
 }
 
+void CGameRecorder::undo(const CField& board) {
+    if (&board != m_board) return;
+    flushSteps();
+    line("undo");
+}
+
 void CGameRecorder::click(const CField& board, int x, int y) {
     if (&board != m_board) return;
     flushSteps();

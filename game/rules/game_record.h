@@ -11,7 +11,7 @@
 //   score N                          the score carried in from earlier levels
 //   steps T T p T p ...              board updates of T ms; p: path preview
 //   pointer X Y                      where the following previews point
-//   pick ROW COL | move ROW COL | clear | click X Y    the player's calls
+//   pick ROW COL | move ROW COL | clear | click X Y | undo    the player's calls
 //   restored                         the board was replaced by a saved game
 //   end SCORE OUTCOME                the board's last state: total score with
 //   balls C C ...                    its bonuses, won/lost/unfinished, ball
@@ -52,6 +52,7 @@ public:
     void pickUp(const CField& board, int row, int col);
     void move(const CField& board, int row, int col);
     void clearSelection(const CField& board);
+    void undo(const CField& board);
     void click(const CField& board, int x, int y);
     void restored(const CField& board);
 

@@ -88,9 +88,9 @@ private:
             current.restored = true;
             return {};
         }
-        if (key == "clear") {
-            if (words.size() != 1) return "'clear' takes nothing";
-            current.calls.push_back({ReplayCall::Clear});
+        if (key == "clear" || key == "undo") {
+            if (words.size() != 1) return "'" + key + "' takes nothing";
+            current.calls.push_back({key == "clear" ? ReplayCall::Clear : ReplayCall::Undo});
             return {};
         }
         const struct {
@@ -263,6 +263,7 @@ std::unique_ptr<CField> play(const ReplayBoard& board, FieldHost* host,
     options.host = host;
     options.seed = board.seed;
     auto field = std::make_unique<CField>(board.level, board.levelNumber, options);
+    field->setUndoEnabled(true);  // as the running game's boards
     int pointerX = 0;
     int pointerY = 0;
     for (const ReplayCall& call : board.calls) {
@@ -292,6 +293,9 @@ std::unique_ptr<CField> play(const ReplayBoard& board, FieldHost* host,
                 break;
             case ReplayCall::Click:
                 field->onClick(call.a, call.b);
+                break;
+            case ReplayCall::Undo:
+                field->undoLastMove();
                 break;
         }
     }

@@ -16,7 +16,7 @@ class CField;
 class FieldHost;
 
 struct ReplayCall {
-    enum Kind { Score, Step, Preview, Pointer, Pick, Move, Clear, Click };
+    enum Kind { Score, Step, Preview, Pointer, Pick, Move, Clear, Click, Undo };
     Kind kind = Step;
     float ms = 0.0f;  // Step
     int a = 0;        // Score: the score; Pointer, Click: x; Pick, Move: row

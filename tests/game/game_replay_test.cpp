@@ -126,6 +126,41 @@ TEST(GameReplay, PreviewsAndMovesOfAPlayerAreReplayedWithTheirPath) {
     EXPECT_EQ(Replay::compareWithRecording(replay.boards.front(), *again), "");
 }
 
+TEST(GameReplay, TakenBackMovesAreReplayedAsTakenBack) {
+    FieldSnapshot played;
+    const std::string text = record("undo.rec", [&] {
+        auto field = makeField(makeLevel(9, 9, uniformMap(9, 9, '0'), 5, 30, 10), nullptr, 5);
+        field->setUndoEnabled(true);
+        finishIntro(*field);
+        for (int move = 0; move < 9 && !field->levelOver(); ++move) {
+            settle(*field);
+            bool moved = false;
+            for (const CellPos& from : field->cells()) {
+                if (moved || !field->ballAt(from) || field->pickUp(from.row, from.col) < 0) continue;
+                for (const CellPos& to : field->cells()) {
+                    std::vector<CellPos> path;
+                    if (!moved && !field->ballAt(to) && field->findPath(from.row, from.col, to.row, to.col, path))
+                        moved = field->moveSelectedTo(to.row, to.col);
+                }
+                if (!moved) field->clearSelection();
+            }
+            ASSERT_TRUE(moved);
+            settle(*field);
+            if (move % 3 == 2) EXPECT_TRUE(field->undoLastMove());
+        }
+        settle(*field);
+        played = field->snapshot();
+    });
+    EXPECT_NE(text.find("\nundo\n"), std::string::npos) << text;
+    const GameReplay replay = parsed(text);
+    ASSERT_EQ(replay.boards.size(), 1u);
+    const std::unique_ptr<CField> again = Replay::play(replay.boards.front());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Replay::compareWithRecording(replay.boards.front(), *again), "");
+    EXPECT_EQ(again->snapshot().ballColors, played.ballColors);
+    EXPECT_EQ(again->snapshot().score, played.score);
+}
+
 TEST(GameReplay, OnlyTheLatestPlayBoardIsRecordedAndARestoredOneIsNotReplayed) {
     const std::string text = record("boards.rec", [] {
         const LevelDescription level = makeLevel(9, 9, uniformMap(9, 9, '1'), 5, 20, 5);
