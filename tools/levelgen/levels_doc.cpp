@@ -184,7 +184,17 @@ bool writeLevelsDoc(const std::vector<BuiltLevel>& levels, const std::string& md
     if (results.empty()) {
         out << "The bots' figures have not been measured yet.\n\n";
     } else {
-        out << "Measured: " << measuredWith << "\n";
+        // One run reads as a sentence; the runs of a merged file as a list,
+        // newest first, so each keeps its own line in the page.
+        if (measuredWith.find('\n') + 1 == measuredWith.size()) {
+            out << "Measured: " << measuredWith << "\n";
+        } else {
+            out << "Measured, newest run first:\n\n";
+            std::istringstream runs(measuredWith);
+            std::string run;
+            while (std::getline(runs, run)) out << "- " << run << "\n";
+            out << "\n";
+        }
         writeChapterMeans(out, results, static_cast<int>(levels.size()));
     }
     out << "| Level | Shape | Cells | Colours | Fill | New | Balls per move | Joker | Locked | Worn | Clean "

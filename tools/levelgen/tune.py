@@ -3,6 +3,7 @@
 
     tools/levelgen/tune.py [--build DIR] [--games N] [--first L] [--last L]
                            [--only L,L,...] [--keep-first N]
+    tools/levelgen/tune.py --check [RESULTS]
 
 The casual bot plays roughly like a person who looks for lines near one colour
 and sees two or three moves ahead, so its win rate stands in for how hard a
@@ -16,6 +17,14 @@ chosen numbers are written back into assets/levels/levels.txt. The first ten
 levels keep their numbers unless --keep-first says otherwise: they are the
 boards a new player learns on, and every bot wins them already. Afterwards run
 tools/levelgen/measure.sh for the published figures.
+
+--check reads the measured figures (assets/levels/bot_results.txt unless
+told) and says where they break the curve's rules: the casual bot wins at
+least 90 percent of levels 1 to 5 and 20 to 35 percent of level 100, each
+chapter's mean is below the one before, no level is more than 15 points
+harder than either neighbour except the last of a chapter, and the strong bot
+wins at least half the games of every level. It lists the levels to tune
+again and exits 1 if any rule is broken.
 """
 import argparse
 import math
@@ -168,6 +177,66 @@ def write_back(choices):
     open(DESIGN, "w").write("\n".join(lines))
 
 
+def read_results(path):
+    """{bot: {level: (games, wins)}} from a results file of measure.sh."""
+    figures = {"strong": {}, "casual": {}, "novice": {}}
+    for line in open(path):
+        fields = line.split()
+        if not fields or fields[0].startswith("#"):
+            continue
+        bot = "strong"
+        if not fields[0].isdigit():
+            bot = fields.pop(0)
+        if bot in figures and len(fields) >= 3:
+            figures[bot][int(fields[0])] = (int(fields[1]), int(fields[2]))
+    return figures
+
+
+def check_curve(figures, levels=100):
+    """Broken rules as (levels to tune again, message), and the casual chapter means."""
+    casual, strong = figures["casual"], figures["strong"]
+    rate = {n: 100.0 * w / g for n, (g, w) in casual.items() if g > 0}
+    broken = []
+    missing = [n for n in range(1, levels + 1) if n not in rate or n not in strong]
+    if missing:
+        broken.append((missing, "no casual or strong figures"))
+        return broken, []
+    low = [n for n in range(1, 6) if rate[n] < 90]
+    if low:
+        broken.append((low, "casual below 90% on levels 1-5"))
+    if not 20 <= rate[levels] <= 35:
+        broken.append(([levels], "casual %.0f%% at level %d, not 20-35%%" % (rate[levels], levels)))
+    means = [sum(rate[n] for n in range(c, c + 10)) / 10.0 for c in range(1, levels + 1, 10)]
+    for i in range(1, len(means)):
+        if means[i] >= means[i - 1]:
+            broken.append(([], "chapter %d mean %.1f%% not below chapter %d's %.1f%%"
+                           % (i + 1, means[i], i, means[i - 1])))
+    for n in range(1, levels + 1):
+        if n % 10 == 0:
+            continue  # the last of a chapter is its peak
+        for m in (n - 1, n + 1):
+            if 1 <= m <= levels and rate[m] - rate[n] > 15:
+                broken.append(([n], "level %d casual %.0f%%, %.0f points below level %d"
+                               % (n, rate[n], rate[m] - rate[n], m)))
+                break
+    for n in range(1, levels + 1):
+        g, w = strong[n]
+        if 2 * w < g:
+            broken.append(([n], "level %d strong bot won %d of %d" % (n, w, g)))
+    return broken, means
+
+
+def check_main(path):
+    broken, means = check_curve(read_results(path))
+    print("casual chapter means: " + "  ".join("%.1f" % m for m in means))
+    for levels, message in broken:
+        print("broken: " + message)
+    again = sorted({n for levels, _ in broken for n in levels})
+    if again:
+        print("tune again: " + ",".join(str(n) for n in again))
+    return 1 if broken else 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
@@ -178,7 +247,10 @@ def main():
     parser.add_argument("--only", default="", help="comma-separated levels instead of --first/--last")
     parser.add_argument("--keep-first", type=int, default=10)
     parser.add_argument("--jobs", type=int, default=2)
+    parser.add_argument("--check", nargs="?", const=os.path.join(ROOT, "assets", "levels", "bot_results.txt"))
     args = parser.parse_args()
+    if args.check:
+        return check_main(args.check)
     sim = args.sim or os.path.join(args.build, "game", "velmora-sim")
     gen = os.path.join(args.build, "game", "velmora-levelgen")
     if args.only:
