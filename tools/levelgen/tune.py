@@ -150,12 +150,15 @@ def tune_level(args):
             near[step] = win_rate(sim, parts, cells, step, 2 * games, workdir, tag)
     step = min(near, key=lambda s: (abs(near[s] - target), s))
     # Every level must stay winnable by a good player: the strong bot has to
-    # win at least half its games, else step back towards easier rungs.
-    strong = win_rate(sim, parts, cells, step, games, workdir, tag, "strong")
+    # win at least half its games, else step back towards easier rungs. Half
+    # the games are enough to tell; it usually wins nearly all of them, and
+    # the measurement afterwards plays it in full.
+    strong_games = max(20, games // 2)
+    strong = win_rate(sim, parts, cells, step, strong_games, workdir, tag, "strong")
     while strong < 0.5 and step > 0:
         step -= 1
         near[step] = win_rate(sim, parts, cells, step, 2 * games, workdir, tag)
-        strong = win_rate(sim, parts, cells, step, games, workdir, tag, "strong")
+        strong = win_rate(sim, parts, cells, step, strong_games, workdir, tag, "strong")
     colours, balls, joker = rung(step)
     print("level %3d: target %3.0f%%  step %3d  colours %2d  balls %2d  joker %2d  casual %3.0f%%  strong %3.0f%%"
           % (level, target * 100, step, colours, balls, joker, near[step] * 100, strong * 100), flush=True)
