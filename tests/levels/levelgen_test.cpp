@@ -193,9 +193,34 @@ TEST(LevelsDoc, TableShowsEachBotsFiguresAndDashesForTheUnmeasured) {
     EXPECT_NE(doc.find("Measured: test figures"), std::string::npos);
     EXPECT_NE(doc.find("| Strong wins | Strong moves | Casual wins | Casual moves | Novice wins | Novice moves |"),
               std::string::npos);
-    EXPECT_NE(doc.find("| 100% of 50 | 46 | 75% of 40 | 120 | – | – |\n"), std::string::npos) << doc;
-    EXPECT_NE(doc.find("| – | – | – | – | 5% of 20 | 300 |\n"), std::string::npos) << doc;
+    EXPECT_NE(doc.find("| 100% of 50 (93–100) | 46 | 75% of 40 (60–86) | 120 | – | – |\n"), std::string::npos)
+        << doc;
+    EXPECT_NE(doc.find("| – | – | – | – | 5% of 20 (1–24) | 300 |\n"), std::string::npos) << doc;
     EXPECT_EQ(doc.find("of 9 "), std::string::npos) << doc;
+    // Chapter means count only the levels a bot was measured on.
+    EXPECT_NE(doc.find("| 1–2 | 100% | 75% | 5% |\n"), std::string::npos) << doc;
+}
+
+// The band must stay inside 0 to 100 at the ends, where a plain normal band
+// would give a width of nought, and match the textbook figures in between.
+TEST(LevelsDoc, WilsonBandMatchesKnownIntervals) {
+    struct Case {
+        int wins, games;
+        double low, high;
+    } const cases[] = {
+        {50, 100, 40.38, 59.62},
+        {50, 50, 92.86, 100.0},
+        {0, 20, 0.0, 16.11},
+        {30, 40, 59.81, 85.81},
+    };
+    for (const Case& c : cases) {
+        const WinBand band = wilsonBand(c.wins, c.games);
+        EXPECT_NEAR(band.low, c.low, 0.01) << c.wins << " of " << c.games;
+        EXPECT_NEAR(band.high, c.high, 0.01) << c.wins << " of " << c.games;
+    }
+    const WinBand none = wilsonBand(0, 0);
+    EXPECT_EQ(none.low, 0.0);
+    EXPECT_EQ(none.high, 100.0);
 }
 
 }  // namespace

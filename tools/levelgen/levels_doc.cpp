@@ -1,6 +1,7 @@
 #include "levels_doc.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -9,33 +10,23 @@
 #include "screen_layout.h"
 
 namespace LevelGen {
+
+const char* const kBotNames[kBotCount] = {"strong", "casual", "novice"};
+
 namespace {
-
-struct BotFigures {
-    int games = 0;
-    int wins = 0;
-    int medianMoves = 0;
-};
-
-// The bots of velmora-sim, in the order of the table's columns.
-const char* const kBots[] = {"strong", "casual", "novice"};
-constexpr int kBotCount = 3;
-
-struct LevelFigures {
-    BotFigures bots[kBotCount];
-    bool measured[kBotCount] = {};
-};
 
 int botIndex(const std::string& name) {
     for (int i = 0; i < kBotCount; ++i) {
-        if (name == kBots[i]) return i;
+        if (name == kBotNames[i]) return i;
     }
     return -1;
 }
 
+}  // namespace
+
 // "level games wins median" lines are the strong bot's (the only bot older
 // files know); "casual level games wins median" names another bot.
-std::map<int, LevelFigures> readResults(const std::string& path, std::string& header) {
+std::map<int, LevelFigures> readBotResults(const std::string& path, std::string& header) {
     std::map<int, LevelFigures> results;
     if (path.empty()) return results;
     std::ifstream in(path);
@@ -64,10 +55,61 @@ std::map<int, LevelFigures> readResults(const std::string& path, std::string& he
     return results;
 }
 
+WinBand wilsonBand(int wins, int games) {
+    if (games <= 0) return {};
+    constexpr double z = 1.96;
+    const double n = games;
+    const double p = wins / n;
+    const double centre = (p + z * z / (2 * n)) / (1 + z * z / n);
+    const double half = z * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n)) / (1 + z * z / n);
+    return {std::fmax(0.0, centre - half) * 100, std::fmin(1.0, centre + half) * 100};
+}
+
+namespace {
+
 std::string percentText(int part, int whole) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%d%%", whole > 0 ? (part * 100 + whole / 2) / whole : 0);
     return buf;
+}
+
+// "(62–79)": the 95 percent band of a win share, in whole percent.
+std::string bandText(int wins, int games) {
+    const WinBand band = wilsonBand(wins, games);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "(%d–%d)", static_cast<int>(std::lround(band.low)),
+                  static_cast<int>(std::lround(band.high)));
+    return buf;
+}
+
+// Mean win share of each bot over each chapter of ten levels, the figure the
+// difficulty curve is set by: each chapter's mean below the one before.
+void writeChapterMeans(std::ofstream& out, const std::map<int, LevelFigures>& results, int levelCount) {
+    out << "Mean share of games won per chapter of ten levels:\n\n"
+           "| Levels | Strong | Casual | Novice |\n"
+           "|---|---:|---:|---:|\n";
+    for (int first = 1; first <= levelCount; first += 10) {
+        const int last = first + 9 < levelCount ? first + 9 : levelCount;
+        out << "| " << first << "–" << last << " |";
+        for (int bot = 0; bot < kBotCount; ++bot) {
+            double sum = 0;
+            int count = 0;
+            for (int n = first; n <= last; ++n) {
+                const auto found = results.find(n);
+                if (found == results.end() || !found->second.measured[bot]) continue;
+                const BotFigures& b = found->second.bots[bot];
+                if (b.games <= 0) continue;
+                sum += 100.0 * b.wins / b.games;
+                ++count;
+            }
+            char buf[16];
+            if (count > 0) std::snprintf(buf, sizeof buf, " %.0f%% |", sum / count);
+            else std::snprintf(buf, sizeof buf, " – |");
+            out << buf;
+        }
+        out << "\n";
+    }
+    out << "\n";
 }
 
 const char* kIntro =
@@ -85,16 +127,22 @@ const char* kIntro =
     "picture below is drawn by the game's own board drawing with\n"
     "`tools/boardshots/boardshots.sh`.\n"
     "\n"
-    "The colours, new-balls and joker numbers were chosen with\n"
-    "`tools/levelgen/tune.py`, which plays each level on a ladder of growing\n"
-    "pressure (more colours, more new balls per move, fewer jokers) and keeps the\n"
-    "hardest step at which the bot still wins the share of games the level's place\n"
-    "asks for: every game in the first ten levels, then falling from about 97\n"
-    "percent at level 11 to about 60 at level 100, a little higher at the start of\n"
-    "each chapter of ten than at its end. The step may rise by at most one every\n"
-    "two levels, so a person meets more colours slowly even where the bot wins\n"
-    "everything. The measured rates below wander round that target by the luck\n"
-    "of the games played; they, not the target, are what the table reports.\n"
+    "The colours, new-balls and joker numbers of levels 11 to 100 were chosen\n"
+    "with `tools/levelgen/tune.py`, which plays each level with the casual bot\n"
+    "on a ladder of growing pressure (more colours, more new balls per move,\n"
+    "fewer jokers) and keeps the step at which that bot's win rate comes nearest\n"
+    "the share the level's place asks for: about 97 percent at level 1, falling\n"
+    "steadily to about a quarter at level 100, a little higher at the start of\n"
+    "each chapter of ten than at its end. The casual bot stands in for a person\n"
+    "(see `tools/sim/sim_players.h`); the strong bot must still win at least half\n"
+    "the games of every level. The first ten levels, which every bot wins, keep\n"
+    "their hand-set numbers, and the colours may rise by at most one rung every\n"
+    "two levels, so a new player meets more colours slowly. The measured rates\n"
+    "below wander round that target by the luck of the games played; they, not\n"
+    "the target, are what the table reports, each with its 95 percent (Wilson)\n"
+    "confidence band in brackets.\n"
+    "\n"
+    "![Win rates of the three bots across the hundred levels](levels_curve.png)\n"
     "\n"
     "The generator checks every board at build time: the board is in one piece,\n"
     "every cell that needs cleaning lies on some possible line, no locked cell is\n"
@@ -108,8 +156,9 @@ const char* kColumns =
     "Columns: cells on the board; colours of regular balls; fill, new-balls and joker\n"
     "percentages, and the new balls that one move without a line brings; locked,\n"
     "worn and clean cells at the start (the rest start dirty); for each bot (strong,\n"
-    "casual, novice) its share of won games and its median number of moves per game;\n"
-    "a dash where that bot has not been measured.\n"
+    "casual, novice) its share of won games with the 95 percent band of that share,\n"
+    "and its median number of moves per game; a dash where that bot has not been\n"
+    "measured.\n"
     "\n"
     "![Some of the boards](levels_boards.png)\n"
     "\n";
@@ -124,7 +173,7 @@ int newBallsPerMove(int cells, int percent) {
 
 bool writeLevelsDoc(const std::vector<BuiltLevel>& levels, const std::string& mdPath, const std::string& resultsPath) {
     std::string measuredWith;
-    const auto results = readResults(resultsPath, measuredWith);
+    const auto results = readBotResults(resultsPath, measuredWith);
     std::ofstream out(mdPath, std::ios::trunc);
     out << kIntro;
     for (const auto& r : GameScreenRegions::kHud) {
@@ -135,7 +184,18 @@ bool writeLevelsDoc(const std::vector<BuiltLevel>& levels, const std::string& md
     if (results.empty()) {
         out << "The bots' figures have not been measured yet.\n\n";
     } else {
-        out << "Measured: " << measuredWith << "\n";
+        // One run reads as a sentence; the runs of a merged file as a list,
+        // newest first, so each keeps its own line in the page.
+        if (measuredWith.find('\n') + 1 == measuredWith.size()) {
+            out << "Measured: " << measuredWith << "\n";
+        } else {
+            out << "Measured, newest run first:\n\n";
+            std::istringstream runs(measuredWith);
+            std::string run;
+            while (std::getline(runs, run)) out << "- " << run << "\n";
+            out << "\n";
+        }
+        writeChapterMeans(out, results, static_cast<int>(levels.size()));
     }
     out << "| Level | Shape | Cells | Colours | Fill | New | Balls per move | Joker | Locked | Worn | Clean "
            "| Strong wins | Strong moves | Casual wins | Casual moves | Novice wins | Novice moves |\n"
@@ -153,7 +213,8 @@ bool writeLevelsDoc(const std::vector<BuiltLevel>& levels, const std::string& md
                 out << " – | – |";
             } else {
                 const BotFigures& b = found->second.bots[bot];
-                out << " " << percentText(b.wins, b.games) << " of " << b.games << " | " << b.medianMoves << " |";
+                out << " " << percentText(b.wins, b.games) << " of " << b.games << " " << bandText(b.wins, b.games)
+                    << " | " << b.medianMoves << " |";
             }
         }
         out << "\n";

@@ -5,7 +5,10 @@
 //   velmora-levelgen DESIGN OUTDIR                 write OUTDIR/levelNNN.txt
 //   velmora-levelgen DESIGN --show N               print level N as text
 //   velmora-levelgen DESIGN --picture PNG N,N,...  draw some boards
-//   velmora-levelgen DESIGN --doc MD [RESULTS]     write the level table
+//   velmora-levelgen DESIGN --doc MD [RESULTS]     write the level table, and
+//                                                  with RESULTS the picture of
+//                                                  the bots' win rates beside it
+//                                                  (levels_curve.png)
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -17,6 +20,7 @@
 #include "level_design.h"
 #include "level_file.h"
 #include "levels_doc.h"
+#include "win_curves.h"
 
 namespace {
 
@@ -99,6 +103,25 @@ const BuiltLevel* findLevel(const std::vector<BuiltLevel>& built, int number) {
     return nullptr;
 }
 
+// The table links the picture by this name, so it lives beside the table.
+std::string curvePathBeside(const std::string& mdPath) {
+    const std::size_t slash = mdPath.find_last_of('/');
+    return (slash == std::string::npos ? std::string() : mdPath.substr(0, slash + 1)) + "levels_curve.png";
+}
+
+bool writeDocAndCurves(const std::vector<BuiltLevel>& built, const std::string& mdPath, const std::string& resultsPath) {
+    if (!writeLevelsDoc(built, mdPath, resultsPath)) return false;
+    if (resultsPath.empty()) return true;
+    std::string header;
+    const auto results = readBotResults(resultsPath, header);
+    const std::string png = curvePathBeside(mdPath);
+    if (!drawWinCurves(results, static_cast<int>(built.size()), png)) {
+        std::cerr << png << ": cannot draw the win rates (no figures in " << resultsPath << "?)\n";
+        return false;
+    }
+    return true;
+}
+
 int usage() {
     std::cerr << "usage: velmora-levelgen DESIGN OUTDIR\n"
                  "       velmora-levelgen DESIGN --show N[,N...]\n"
@@ -129,7 +152,7 @@ int main(int argc, char** argv) {
         return drawBoardSheet(chosen, argv[3]) ? 0 : 1;
     }
     if (mode == "--doc" && (argc == 4 || argc == 5)) {
-        return writeLevelsDoc(built, argv[3], argc == 5 ? argv[4] : "") ? 0 : 1;
+        return writeDocAndCurves(built, argv[3], argc == 5 ? argv[4] : "") ? 0 : 1;
     }
     if (mode.rfind("--", 0) == 0) return usage();
     return writeLevels(built, mode) ? 0 : 1;

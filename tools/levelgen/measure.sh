@@ -6,7 +6,8 @@
 #
 # bots is a space-separated list of strong, casual and novice (default: all
 # three). Game k of a level uses seed k (seeds 1 to games-per-level), so a run
-# is repeatable. The figures land in assets/levels/bot_results.txt, one line
+# is repeatable. MEASURE_LEVELS="31 45 67" measures just those levels instead
+# of first to last. The figures land in assets/levels/bot_results.txt, one line
 # per bot and level: "level games wins median-moves" for the strong bot,
 # "casual level games wins median-moves" (and "novice ...") for the others.
 # Levels and bots outside this run keep their earlier figures. Runs two levels
@@ -24,6 +25,7 @@ gen="$build/game/velmora-levelgen"
 levels="$build/game/levels"
 results="$root/assets/levels/bot_results.txt"
 jobs="${MEASURE_JOBS:-2}"
+chosen="${MEASURE_LEVELS:-$(seq -s ' ' "$first" "$last")}"
 
 for bot in $bots; do
   case "$bot" in
@@ -61,9 +63,20 @@ measure_level() {
 export -f measure_level
 export sim levels games work
 
+# The machine may be shared: the header says how long the run took and how
+# busy the machine was at its start and end, so the time reads fairly.
+load_now() { cut -d' ' -f1 /proc/loadavg; }
+describe_levels() {
+  if [ -n "${MEASURE_LEVELS:-}" ]; then echo "$MEASURE_LEVELS"; else echo "$first-$last"; fi
+}
+load_start="$(load_now)"
+started=$SECONDS
+
 for bot in $bots; do
-  seq "$first" "$last" | sed "s/^/$bot /"
+  for n in $chosen; do echo "$bot $n"; done
 done | xargs -P "$jobs" -L 1 bash -c 'measure_level "$0" "$1"'
+took=$((SECONDS - started))
+load_end="$(load_now)"
 
 # Merge with the figures of levels and bots not measured this time. A line of
 # the strong bot starts with its level number; the others with the bot's name.
@@ -77,9 +90,10 @@ old_line() {
   fi
 }
 {
-  echo "# velmora-sim bots in measuring mode, $games games per level (seeds 1 to $games), $(date -u +%Y-%m-%d), bots measured: $bots"
-  # A run of fewer than all three bots keeps saying how the others were measured.
-  if [ "$(echo $bots | wc -w)" -lt 3 ] && [ -f "$results" ]; then
+  echo "# velmora-sim bots in measuring mode, $games games per level (seeds 1 to $games), $(date -u +%Y-%m-%d), bots measured: $bots; levels $(describe_levels) took $took s with $jobs jobs, load average $load_start at the start and $load_end at the end"
+  # A run of fewer than all three bots or not all levels keeps saying how the
+  # other figures were measured.
+  if { [ "$(echo $bots | wc -w)" -lt 3 ] || [ "$(echo $chosen | wc -w)" -lt 100 ]; } && [ -f "$results" ]; then
     grep '^#' "$results" || true
   fi
   for bot in strong casual novice; do
@@ -95,4 +109,4 @@ old_line() {
 mv "$work/results" "$results"
 
 "$gen" "$root/assets/levels/levels.txt" --doc "$root/docs/levels.md" "$results"
-echo "measure: wrote $results and docs/levels.md"
+echo "measure: $took s; wrote $results, docs/levels.md and docs/levels_curve.png"

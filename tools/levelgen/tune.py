@@ -1,20 +1,33 @@
 #!/usr/bin/env python3
-"""Tunes the hundred levels with the bot of velmora-sim.
+"""Tunes the hundred levels with the casual bot of velmora-sim.
 
     tools/levelgen/tune.py [--build DIR] [--games N] [--first L] [--last L]
+                           [--only L,L,...] [--keep-first N]
+    tools/levelgen/tune.py --check [RESULTS]
 
-Each level's colours, new-balls and joker numbers are chosen from one ladder
-of growing pressure (more colours, more new balls per move, fewer jokers) so
-that the bot wins about the share of games the level's place in the game asks
-for: every game in the first ten levels, falling gradually to about three in five
-at level 100, higher at the start of each chapter of ten (a rest after the peak) and
-lower towards its end. Shape, fill, locks and wear stay as designed; the chosen
-numbers are written back into assets/levels/levels.txt. Afterwards run
+The casual bot plays roughly like a person who looks for lines near one colour
+and sees two or three moves ahead, so its win rate stands in for how hard a
+level feels. Each level's colours, new balls per move and jokers are chosen
+from one ladder of growing pressure so that the casual bot wins about the
+share of games the level's place in the game asks for (target_win_rate):
+nearly every game at the start, falling steadily to about a quarter at level
+100, a little higher at the start of each chapter of ten (a rest after the
+peak) than at its end. Shape, fill, locks and wear stay as designed; the
+chosen numbers are written back into assets/levels/levels.txt. The first ten
+levels keep their numbers unless --keep-first says otherwise: they are the
+boards a new player learns on, and every bot wins them already. Afterwards run
 tools/levelgen/measure.sh for the published figures.
-The ladder step may also rise by at most one every two levels, so the
-pressure a person meets grows steadily even where the bot wins every game.
+
+--check reads the measured figures (assets/levels/bot_results.txt unless
+told) and says where they break the curve's rules: the casual bot wins at
+least 90 percent of levels 1 to 5 and 20 to 35 percent of level 100, each
+chapter's mean is below the one before, no level is more than 15 points
+harder than either neighbour except the last of a chapter, and the strong bot
+wins at least half the games of every level. It lists the levels to tune
+again and exits 1 if any rule is broken.
 """
 import argparse
+import math
 import multiprocessing
 import os
 import re
@@ -25,34 +38,43 @@ import tempfile
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DESIGN = os.path.join(ROOT, "assets", "levels", "levels.txt")
 
-# (colours, new balls per move, joker percent), easiest first.
+# (colours, new balls per move, joker percent), easiest first. One ball more
+# per move or one colour more moves the casual bot's win rate by 20 to 30
+# points, too coarse to follow a smooth curve, so each rung is split in four
+# by extra jokers (see rung()).
 LADDER = [
     (4, 2, 10), (4, 3, 10), (5, 3, 8), (5, 4, 8), (6, 4, 6), (6, 5, 6), (6, 6, 5),
     (7, 5, 4), (7, 6, 4), (7, 7, 4), (8, 6, 3), (8, 7, 3), (8, 8, 3), (9, 7, 3),
     (9, 8, 2), (9, 9, 2), (10, 8, 2), (10, 9, 2), (10, 10, 2), (11, 9, 2), (11, 10, 2),
     (12, 10, 1), (12, 12, 1), (12, 14, 0), (12, 17, 0),
 ]
+SPLIT = 4  # fine steps per rung: jokers +3, +2, +1, +0 percent
 
 TUNING = re.compile(r"^colours\s+\d+\s+fill\s+(\d+)\s+new\s+\d+\s+joker\s+\d+\s*$")
 
 
+def rung(step):
+    """(colours, new balls per move, joker percent) of a fine step."""
+    colours, balls, joker = LADDER[step // SPLIT]
+    return colours, balls, joker + (SPLIT - 1 - step % SPLIT)
+
+
 def target_win_rate(level):
-    """Share of games the bot should win on this level."""
-    if level <= 10:
-        return 1.0
-    # Falls from about 97 percent at level 11 to about 60 at level 100, a
-    # little higher at the start of each chapter of ten (a rest after the
-    # peak) and lower towards its end.
-    base = 0.97 - 0.37 * (level - 11) / 89.0
-    place = (level - 1) % 10  # 0 = first of its chapter, a rest
-    saw = 0.05 - 0.10 * place / 9.0
-    return max(0.2, min(1.0, base + saw))
+    """Share of games the casual bot should win on this level."""
+    # A straight fall from 97 percent at level 1 to 31 at level 100, plus a
+    # saw over each chapter of ten: 4 points easier on its first level, 4
+    # harder on its last, so a chapter rests after the peak that ends the one
+    # before. Each chapter's mean is then about 6.7 points below the last.
+    base = 0.97 - 0.66 * (level - 1) / 99.0
+    place = (level - 1) % 10
+    saw = 0.04 - 0.08 * place / 9.0
+    return max(0.0, min(1.0, base + saw))
 
 
 def max_step(level):
-    # One ladder step every two levels at most, so the number of colours a
-    # person meets still grows slowly even where the bot wins every game.
-    return min(len(LADDER) - 1, (level - 1) // 2)
+    # One rung every two levels at most, so the number of colours a person
+    # meets grows slowly at the start whatever the bot manages.
+    return min(len(LADDER) - 1, (level - 1) // 2) * SPLIT + SPLIT - 1
 
 
 def percent_for(cells, balls):
@@ -71,49 +93,75 @@ def read_level(path):
     return parts, cells
 
 
-def win_rate(sim, parts, cells, step, games, workdir, tag):
-    colours, balls, joker = LADDER[step]
+def wilson(wins, games, z=1.96):
+    """95 percent Wilson interval of a win share."""
+    if games == 0:
+        return 0.0, 1.0
+    p = wins / float(games)
+    mid = (p + z * z / (2 * games)) / (1 + z * z / games)
+    half = z * math.sqrt(p * (1 - p) / games + z * z / (4 * games * games)) / (1 + z * z / games)
+    return max(0.0, mid - half), min(1.0, mid + half)
+
+
+def win_rate(sim, parts, cells, step, games, workdir, tag, bot="casual"):
+    colours, balls, joker = rung(step)
     trial = list(parts)
     trial[0] = str(colours).encode()
     trial[2] = str(percent_for(cells, balls)).encode()
     trial[3] = str(joker).encode()
-    path = os.path.join(workdir, "%s_%d.txt" % (tag, step))
+    path = os.path.join(workdir, "%s_%d_%s.txt" % (tag, step, bot))
     with open(path, "wb") as out:
         out.write(b"\r\n".join(trial))
-    run = subprocess.run([sim, "--seed", "1", "--games", str(games), path],
+    run = subprocess.run([sim, "--fast", "--bot", bot, "--seed", "1", "--games", str(games), path],
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, check=False)
+    if run.returncode != 0:
+        raise RuntimeError("velmora-sim failed on %s" % path)
     won = len(re.findall(r" game \d+: won ", run.stdout))
     return won / float(games)
 
 
 def tune_level(args):
-    level, sim, levels_dir, games, workdir, min_step = args
+    level, sim, levels_dir, games, workdir = args
     parts, cells = read_level(os.path.join(levels_dir, "level%03d.txt" % level))
     target = target_win_rate(level)
-    # Find the hardest step the bot still wins at least the target share of;
-    # win rates fall (noisily) as the step grows. The bot plays far better
-    # than a person, so the pressure may also rise no faster than the level
-    # number allows: a new player meets few colours whatever the bot manages.
-    lo, hi = min(min_step, max_step(level)), max_step(level)
+    tag = "l%03d" % level
+    # Binary search for the hardest step the casual bot still wins at least
+    # the target share of; win rates fall (noisily) as the step grows.
+    lo, hi = 0, max_step(level)
     rates = {}
-    # Most levels reach the cap with room to spare, so the cap is tried first.
-    rates[hi] = win_rate(sim, parts, cells, hi, games, workdir, "l%03d" % level)
+    rates[hi] = win_rate(sim, parts, cells, hi, games, workdir, tag)
     if rates[hi] >= target:
         lo = hi
     else:
         hi -= 1
     while lo < hi:
         mid = (lo + hi + 1) // 2
-        rates[mid] = win_rate(sim, parts, cells, mid, games, workdir, "l%03d" % level)
+        rates[mid] = win_rate(sim, parts, cells, mid, games, workdir, tag)
         if rates[mid] >= target:
             lo = mid
         else:
             hi = mid - 1
-    if lo not in rates:
-        rates[lo] = win_rate(sim, parts, cells, lo, games, workdir, "l%03d" % level)
-    colours, balls, joker = LADDER[lo]
-    print("level %3d: target %3.0f%%  step %2d  colours %2d  balls %2d  joker %2d  won %3.0f%%"
-          % (level, target * 100, lo, colours, balls, joker, rates[lo] * 100), flush=True)
+    # The search stops between a step at or above the target and the next one
+    # below it. Play both again with twice the games and keep the one nearer
+    # the target, so the curve sits on the target rather than above it.
+    near = {}
+    for step in (lo, lo + 1):
+        if step <= max_step(level):
+            near[step] = win_rate(sim, parts, cells, step, 2 * games, workdir, tag)
+    step = min(near, key=lambda s: (abs(near[s] - target), s))
+    # Every level must stay winnable by a good player: the strong bot has to
+    # win at least half its games, else step back towards easier rungs. Half
+    # the games are enough to tell; it usually wins nearly all of them, and
+    # the measurement afterwards plays it in full.
+    strong_games = max(20, games // 2)
+    strong = win_rate(sim, parts, cells, step, strong_games, workdir, tag, "strong")
+    while strong < 0.5 and step > 0:
+        step -= 1
+        near[step] = win_rate(sim, parts, cells, step, 2 * games, workdir, tag)
+        strong = win_rate(sim, parts, cells, step, strong_games, workdir, tag, "strong")
+    colours, balls, joker = rung(step)
+    print("level %3d: target %3.0f%%  step %3d  colours %2d  balls %2d  joker %2d  casual %3.0f%%  strong %3.0f%%"
+          % (level, target * 100, step, colours, balls, joker, near[step] * 100, strong * 100), flush=True)
     return level, colours, percent_for(cells, balls), joker
 
 
@@ -132,24 +180,92 @@ def write_back(choices):
     open(DESIGN, "w").write("\n".join(lines))
 
 
+def read_results(path):
+    """{bot: {level: (games, wins)}} from a results file of measure.sh."""
+    figures = {"strong": {}, "casual": {}, "novice": {}}
+    for line in open(path):
+        fields = line.split()
+        if not fields or fields[0].startswith("#"):
+            continue
+        bot = "strong"
+        if not fields[0].isdigit():
+            bot = fields.pop(0)
+        if bot in figures and len(fields) >= 3:
+            figures[bot][int(fields[0])] = (int(fields[1]), int(fields[2]))
+    return figures
+
+
+def check_curve(figures, levels=100):
+    """Broken rules as (levels to tune again, message), and the casual chapter means."""
+    casual, strong = figures["casual"], figures["strong"]
+    rate = {n: 100.0 * w / g for n, (g, w) in casual.items() if g > 0}
+    broken = []
+    missing = [n for n in range(1, levels + 1) if n not in rate or n not in strong]
+    if missing:
+        broken.append((missing, "no casual or strong figures"))
+        return broken, []
+    low = [n for n in range(1, 6) if rate[n] < 90]
+    if low:
+        broken.append((low, "casual below 90% on levels 1-5"))
+    if not 20 <= rate[levels] <= 35:
+        broken.append(([levels], "casual %.0f%% at level %d, not 20-35%%" % (rate[levels], levels)))
+    means = [sum(rate[n] for n in range(c, c + 10)) / 10.0 for c in range(1, levels + 1, 10)]
+    for i in range(1, len(means)):
+        if means[i] >= means[i - 1]:
+            broken.append(([], "chapter %d mean %.1f%% not below chapter %d's %.1f%%"
+                           % (i + 1, means[i], i, means[i - 1])))
+    for n in range(1, levels + 1):
+        if n % 10 == 0:
+            continue  # the last of a chapter is its peak
+        for m in (n - 1, n + 1):
+            if 1 <= m <= levels and rate[m] - rate[n] > 15:
+                broken.append(([n], "level %d casual %.0f%%, %.0f points below level %d"
+                               % (n, rate[n], rate[m] - rate[n], m)))
+                break
+    for n in range(1, levels + 1):
+        g, w = strong[n]
+        if 2 * w < g:
+            broken.append(([n], "level %d strong bot won %d of %d" % (n, w, g)))
+    return broken, means
+
+
+def check_main(path):
+    broken, means = check_curve(read_results(path))
+    print("casual chapter means: " + "  ".join("%.1f" % m for m in means))
+    for levels, message in broken:
+        print("broken: " + message)
+    again = sorted({n for levels, _ in broken for n in levels})
+    if again:
+        print("tune again: " + ",".join(str(n) for n in again))
+    return 1 if broken else 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--sim", default=None)
-    parser.add_argument("--games", type=int, default=16)
+    parser.add_argument("--games", type=int, default=100)
     parser.add_argument("--first", type=int, default=1)
     parser.add_argument("--last", type=int, default=100)
+    parser.add_argument("--only", default="", help="comma-separated levels instead of --first/--last")
+    parser.add_argument("--keep-first", type=int, default=10)
     parser.add_argument("--jobs", type=int, default=2)
-    # Skips the easy end of the ladder for levels known to need more.
-    parser.add_argument("--min-step", type=int, default=0)
+    parser.add_argument("--check", nargs="?", const=os.path.join(ROOT, "assets", "levels", "bot_results.txt"))
     args = parser.parse_args()
+    if args.check:
+        return check_main(args.check)
     sim = args.sim or os.path.join(args.build, "game", "velmora-sim")
     gen = os.path.join(args.build, "game", "velmora-levelgen")
+    if args.only:
+        wanted = [int(n) for n in args.only.split(",")]
+    else:
+        wanted = list(range(args.first, args.last + 1))
+    wanted = [n for n in wanted if n > args.keep_first]
     with tempfile.TemporaryDirectory() as work:
         levels_dir = os.path.join(work, "levels")
         os.mkdir(levels_dir)
         subprocess.run([gen, DESIGN, levels_dir], check=True)
-        jobs = [(n, sim, levels_dir, args.games, work, args.min_step) for n in range(args.first, args.last + 1)]
+        jobs = [(n, sim, levels_dir, args.games, work) for n in wanted]
         # Each result is written back at once, so a run cut short keeps the
         # levels it finished.
         count = 0
