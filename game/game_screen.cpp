@@ -2,19 +2,15 @@
 
 #include <GL/gl.h>
 
-#include <algorithm>
+#include <utility>
 
 #include "app/application.h"
 #include "app/config.h"
 #include "app/platform/platform_system.h"
 #include "files/resource_pack.h"
 #include "game/effects.h"
-#include "game/field_controller.h"
-#include "game/field_draw.h"
-#include "game/field_sprites.h"
 #include "game/game_field_host.h"
 #include "game/game_resources.h"
-#include "game/hint_popup.h"
 #include "game/rules/level_file.h"
 #include "screens/enter_name_dialog.h"
 #include "screens/score_table.h"
@@ -53,10 +49,14 @@ const std::vector<std::string>& CGameScreen::playlist() {
 }
 
 CGameScreen::CGameScreen(int startingLevel, CScoreTable& scoreTable)
+    : CGameScreen(startingLevel, scoreTable, CCurrentGame::playBoards(&gameFieldHost())) {}
+
+CGameScreen::CGameScreen(int startingLevel, CScoreTable& scoreTable, CCurrentGame::BoardBuilder build)
     : m_resources((createEffects(), sharedResources())),
-      m_game(startingLevel, CCurrentGame::playBoards(&gameFieldHost())),
+      m_game(startingLevel, std::move(build)),
+      m_view(m_resources),
       m_scoreTable(scoreTable) {
-    bindController();
+    m_view.setBoard(m_game.board());
     // The activation that follows the push replaces the list; until then the
     // player moves on in whatever list it has.
     music().playTrack(-1);
@@ -68,18 +68,12 @@ CGameScreen::CGameScreen(int startingLevel, CScoreTable& scoreTable)
 
     // A first run always explains the game, whatever the hints option says.
     if (config().m_hints || config().m_first_start)
-        m_hints.push_back(std::make_unique<CHintPopup>(&m_resources, kOpeningHint));
+        m_view.showHint(kOpeningHint);
 }
 
 CGameScreen::~CGameScreen() {
-    m_controller.reset();
-    m_hints.clear();
+    m_view.clear();
     m_nameDialog.reset();
-}
-
-void CGameScreen::bindController() {
-    m_controller.reset();
-    if (CField* board = m_game.board()) m_controller = std::make_unique<CFieldController>(*board, &m_resources);
 }
 
 int CGameScreen::boardLevel() const { return m_game.board() ? m_game.board()->levelNumber() : 0; }
@@ -89,20 +83,17 @@ int CGameScreen::boardScore() const { return m_game.board() ? m_game.board()->sc
 // Input
 
 bool CGameScreen::onLButtonUp(int x, int y, unsigned flags) {
-    if (m_controller) m_controller->onLButtonUp(x, y);
+    m_view.onLButtonUp(x, y);
     return CScreen::onLButtonUp(x, y, flags);
 }
 
 bool CGameScreen::onLButtonDown(int x, int y, unsigned flags) {
-    for (const auto& hint : m_hints) hint->click();
-    // The click that dismisses an ended level's statistics panel.
-    if (CField* board = m_game.board()) board->onClick(x, y);
-    if (m_controller) m_controller->onLButtonDown(x, y);
+    m_view.onLButtonDown(x, y);
     return CScreen::onLButtonDown(x, y, flags);
 }
 
 bool CGameScreen::onRButtonDown(int x, int y, unsigned flags) {
-    if (m_controller) m_controller->onRButtonDown(x, y);
+    m_view.onRButtonDown(x, y);
     return CScreen::onRButtonUp(x, y, flags);
 }
 
@@ -123,34 +114,20 @@ void CGameScreen::onCloseRequest() { CApplication::get()->postCloseRequest(); }
 // The frame
 
 void CGameScreen::update(float elapsedMs) {
-    if (m_controller) m_controller->update(elapsedMs);
-    updateHints(elapsedMs);
-    // The game stands still while a hint is shown.
-    if (CField* board = m_game.board(); board && m_hints.empty()) {
-        board->update(elapsedMs);
-        animateFieldSprites(*board, elapsedMs);
-    }
+    m_view.update(elapsedMs);
     music().poll();
     checkLevelEnd();
-    if (CEffects* particles = effects()) particles->update(elapsedMs);
+    m_view.updateEffects(elapsedMs);
     updateCursor(elapsedMs);
     CScreen::update(elapsedMs);
-}
-
-void CGameScreen::updateHints(float elapsedMs) {
-    m_hints.erase(std::remove_if(m_hints.begin(), m_hints.end(),
-                                 [elapsedMs](const std::unique_ptr<CHintPopup>& hint) {
-                                     return hint->update(elapsedMs);
-                                 }),
-                  m_hints.end());
 }
 
 void CGameScreen::checkLevelEnd() {
     if (!m_game.levelEndPending()) return;
     // The controller holds on to the board the game is about to replace.
-    m_controller.reset();
+    m_view.setBoard(nullptr);
     const CCurrentGame::LevelEnd end = m_game.checkLevelEnd();
-    bindController();
+    m_view.setBoard(m_game.board());
     if (end.unplayableLevel != 0)
         Platform::showMessageBox(kUnplayableTitle, LevelFile::unplayableMessage(end.unplayableLevel));
     if (end.gameOver) endGame();
@@ -191,17 +168,10 @@ void CGameScreen::draw() {
     app->setup2D(app->m_logicalWidth, app->m_logicalHeight);
     glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    CField* board = m_game.board();
-    if (board) {
-        drawFieldBackground(*board);
-        drawField(*board);
-    }
-    if (m_controller) m_controller->draw();
-    m_mainMenuButton->m_visible = m_hints.empty();
+    m_view.drawBoard();
+    m_mainMenuButton->m_visible = !m_view.hintShown();
     drawLives();
-    for (const auto& hint : m_hints) hint->draw();
-    if (CEffects* particles = effects()) particles->draw();
-    if (board) drawFieldStatistics(*board, m_game.lives());
+    m_view.drawOverBoard(m_game.lives());
     CScreen::draw();
     music().poll();
     drawCursor();
@@ -236,8 +206,8 @@ void CGameScreen::startPlaylist() {
 void CGameScreen::saveGame(CPropertyFile& file) { m_game.saveGame(file); }
 
 bool CGameScreen::loadGame(const CPropertyFile& file) {
-    m_controller.reset();
+    m_view.setBoard(nullptr);
     const bool loaded = m_game.loadGame(file);
-    bindController();
+    m_view.setBoard(m_game.board());
     return loaded;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/board_view.h"
 #include "game/rules/current_game.h"
 #include "screens/kept_game.h"
 
@@ -16,13 +17,12 @@ class CButton;
 class CEnterNameDialog;
 class CFieldController;
 class CGameResources;
-class CHintPopup;
 class CScoreTable;
 
 class CGameScreen : public CKeptGame {
 public:
     // The board's mouse controller; null while no board is shown.
-    const CFieldController* controller() const { return m_controller.get(); }
+    const CFieldController* controller() const { return m_view.controller(); }
     static constexpr const char* kButtonFile = "dat/bonuses_buttons.txt";
     static constexpr const char* kButtonName = "m_main_menu_btn";
     static constexpr int kScoreTableIndex = 0;
@@ -34,6 +34,9 @@ public:
     static const std::vector<std::string>& playlist();
 
     CGameScreen(int startingLevel, CScoreTable& scoreTable);
+    // Boards built by build instead of from the level files as the game
+    // plays them (a fixed seed or pointer for tools and tests).
+    CGameScreen(int startingLevel, CScoreTable& scoreTable, CCurrentGame::BoardBuilder build);
     ~CGameScreen() override;
 
     bool onLButtonUp(int x, int y, unsigned flags) override;
@@ -59,12 +62,11 @@ public:
     const CCurrentGame& game() const { return m_game; }
     CCurrentGame& game() { return m_game; }
     CEnterNameDialog* nameDialog() const { return m_nameDialog.get(); }
-    size_t hintCount() const { return m_hints.size(); }
+    size_t hintCount() const { return m_view.hintCount(); }
+    CBoardView& view() { return m_view; }
     CButton* mainMenuButton() const { return m_mainMenuButton.get(); }
 
 private:
-    void bindController();
-    void updateHints(float elapsedMs);
     void checkLevelEnd();
     void endGame();
     void drawLives() const;
@@ -73,9 +75,8 @@ private:
     CGameResources& m_resources;
     std::unique_ptr<CEnterNameDialog> m_nameDialog;
     CCurrentGame m_game;
-    std::unique_ptr<CFieldController> m_controller;
+    CBoardView m_view;
     CScoreTable& m_scoreTable;
     bool m_showScoreTable = false;
     std::unique_ptr<CButton> m_mainMenuButton;
-    std::vector<std::unique_ptr<CHintPopup>> m_hints;
 };

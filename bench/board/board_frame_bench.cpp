@@ -1,9 +1,10 @@
-// Frame cost of the game screen's board: the largest shipped level filled with
-// balls except a corridor along the middle row, a ball picked at one end of it
-// with the pointer at the other (path trail and sparkles every frame), and
-// three balls exploding every 45 frames on top of whatever lines the refilled
-// board makes. Prints the process CPU time per frame (the software renderer's
-// threads included) and the wall time: median and 99th percentile.
+// Frame cost of the shipped game screen, lives, music and cursor included: the
+// largest shipped level filled with balls except a corridor along the middle
+// row, a ball picked at one end of it with the pointer at the other (path
+// trail and sparkles every frame), and three balls exploding every 45 frames
+// on top of whatever lines the refilled board makes. Prints the process CPU
+// time per frame (the software renderer's threads included) and the wall
+// time: median and 99th percentile.
 //
 //   DISPLAY=:N SDL_AUDIODRIVER=dummy velmora_board_frame_bench [frames] [level]
 #include <GL/gl.h>
@@ -16,14 +17,20 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/config.h"
 #include "app/core/log.h"
 #include "build_settings.h"
 #include "files/paths.h"
-#include "game/board_screen.h"
 #include "files/resource_pack.h"
+#include "game/board_view.h"
+#include "game/effects.h"
+#include "game/field_controller.h"
 #include "game/game_field_host.h"
+#include "game/game_resources.h"
+#include "game/game_screen.h"
 #include "game/rules/level_file.h"
 #include "app/core/random.h"
+#include "screens/score_table.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -143,13 +150,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     FixedPointerHost host;
-    FieldOptions options;
-    options.host = &host;
-    options.seed = 7u;
-    BoardScreen screen;
-    screen.setField(std::make_unique<CField>(level.level, levelNumber, options));
-    CField& field = screen.field();
-    app->pushScreen(&screen);
+    // The game screen as the game runs it, on this level with a fixed seed and
+    // the pointer held still; no opening hint stops the board.
+    config().m_first_start = false;
+    config().m_hints = false;
+    CScoreTable scoreTable(1);
+    auto screen = std::make_unique<CGameScreen>(levelNumber, scoreTable, [&level, &host](int number) {
+        FieldOptions options;
+        options.host = &host;
+        options.seed = 7u;
+        return std::make_unique<CField>(level.level, number, options);
+    });
+    CField& field = *screen->game().board();
+    CBoardView& view = screen->view();
+    app->pushScreen(screen.get());
 
     if (field.cells().empty()) {
         std::fprintf(stderr, "level %d has no cells\n", levelNumber);
@@ -174,9 +188,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kWarmupFrames + frames; ++i) {
         refill(field, corridor);
         // Picked through the controller, whose drawing keeps the path shown.
-        if (!screen.controller().isHolding()) {
+        if (!view.controller()->isHolding()) {
             const Vec4 at = field.cellCentre(corridor.start.row, corridor.start.col);
-            screen.controller().onLButtonDown(static_cast<int>(at.x), static_cast<int>(at.y));
+            view.controller()->onLButtonDown(static_cast<int>(at.x), static_cast<int>(at.y));
         }
         if (i % kExplosionEveryFrames == 0) explodeSome(field, 3);
 
@@ -208,7 +222,8 @@ int main(int argc, char** argv) {
     std::printf("  CPU ms per frame:  median %.2f  p99 %.2f\n", percentile(cpu, 0.5), percentile(cpu, 0.99));
     std::printf("  wall ms per frame: median %.2f  p99 %.2f\n", percentile(wall, 0.5), percentile(wall, 0.99));
 
-    screen.clear();
+    app->removeScreen(screen.get());
+    screen.reset();
     destroyEffects();
     destroyGameResources();
     destroySoundManager();

@@ -1,8 +1,9 @@
-// The board in the program's own window with the game's art: a shipped level
-// fades in, scripted mouse events pick a ball, show its path and send it to
-// complete a line, the line explodes, the score grows and the cells beneath get
-// cleaner, and the statistics panel of the ended level appears and goes with a
-// click. Each moment is saved as a picture in the test output folder "board".
+// The game screen in the program's own window with the game's art: a shipped
+// level fades in, scripted mouse events pick a ball, show its path and send it
+// to complete a line, the line explodes, the score grows and the cells beneath
+// get cleaner, the statistics panel of the ended level appears and goes with a
+// click, and the next level follows. Each moment is saved as a picture in the
+// test output folder "board".
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -19,13 +20,22 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/config.h"
 #include "app/core/log.h"
 #include "build_settings.h"
 #include "files/paths.h"
 #include "files/resource_pack.h"
-#include "game/board_screen.h"
+#include "game/board_view.h"
+#include "game/effects.h"
+#include "game/field_controller.h"
+#include "game/field_draw.h"
 #include "game/game_field_host.h"
+#include "game/game_resources.h"
+#include "game/game_screen.h"
+#include "game/hint_popup.h"
 #include "game/rules/level_file.h"
+#include "graphics/frame_readback.h"
+#include "screens/score_table.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -94,16 +104,29 @@ protected:
         const LevelLoadResult shipped = LevelFile::loadLevel(1);
         shippedLevel = shipped.ok;
         if (!shipped.ok) std::printf("level 1 not found (%s): using the test's own level\n", shipped.error.c_str());
-        FieldOptions options;
-        options.host = &gameFieldHost();
-        options.seed = 20261215u;
-        screen.setField(std::make_unique<CField>(shipped.ok ? shipped.level : fallbackLevel(), 1, options));
-        app->pushScreen(&screen);
+        savedFirstStart = config().m_first_start;
+        savedHints = config().m_hints;
+        config().m_first_start = firstStart();
+        config().m_hints = false;
+        const bool useShipped = shippedLevel;
+        screen = std::make_unique<CGameScreen>(1, scoreTable, [useShipped](int level) -> std::unique_ptr<CField> {
+            FieldOptions options;
+            options.host = &gameFieldHost();
+            options.seed = 20261215u;
+            if (!useShipped) return std::make_unique<CField>(fallbackLevel(), level, options);
+            const LevelLoadResult loaded = LevelFile::loadLevel(level);
+            return loaded.ok ? std::make_unique<CField>(loaded.level, level, options) : nullptr;
+        });
+        ASSERT_NE(screen->game().board(), nullptr);
+        app->pushScreen(screen.get());
     }
 
     void TearDown() override {
         if (app == nullptr) return;
-        screen.clear();
+        config().m_first_start = savedFirstStart;
+        config().m_hints = savedHints;
+        if (screen) app->removeScreen(screen.get());
+        screen.reset();
         destroyEffects();
         destroyGameResources();
         destroySoundManager();
@@ -114,6 +137,10 @@ protected:
     }
 
     virtual const char* dataRoot() const { return VELMORA_DATA_DIR; }
+    // A first run: the game screen opens with its opening hint.
+    virtual bool firstStart() const { return false; }
+
+    CField& shownBoard() const { return *screen->game().board(); }
 
     bool haveArt() const {
         const CGameResources* art = gameResources();
@@ -136,8 +163,26 @@ protected:
 
     // The next frame drawn into the back buffer, read and written to a file.
     std::vector<std::uint8_t> capture(const std::string& name) {
-        PixelRect r;
-        std::vector<std::uint8_t> pixels = drawAndReadBackFrame(*app, kFrameMs, r);
+        app->processEvents();
+        app->step(kFrameMs);
+        app->window()->beginFrame();
+        app->draw();
+        return readBackAndSave(name);
+    }
+    // The level choice window's small map of the board, drawn alone.
+    std::vector<std::uint8_t> capturePreviewMap(const CField& field, const std::string& name) {
+        app->window()->beginFrame();
+        glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        drawPreviewMap(field);
+        return readBackAndSave(name);
+    }
+    std::vector<std::uint8_t> readBackAndSave(const std::string& name) {
+        const PixelRect r = app->window()->surfaceRect();
+        std::vector<std::uint8_t> pixels = readBackFrame(r.x, r.y, r.width, r.height);
+        app->window()->swapBuffers();
         EXPECT_TRUE(writePng(kOutputDir + "/" + name, r.width, r.height, pixels)) << name;
         lastWidth = r.width;
         lastHeight = r.height;
@@ -170,8 +215,11 @@ protected:
     static int py(const CField& f, CellPos c) { return static_cast<int>(f.cellCentre(c.row, c.col).y); }
 
     CApplication* app = nullptr;
-    BoardScreen screen;
+    CScoreTable scoreTable{1};
+    std::unique_ptr<CGameScreen> screen;
     bool shippedLevel = false;
+    bool savedFirstStart = true;
+    bool savedHints = false;
     int lastWidth = 0;
     int lastHeight = 0;
 };
@@ -223,16 +271,14 @@ int cleanerState(int state) {
 }
 
 TEST_F(BoardDisplay, ALevelIsPlayedWithTheMouseToItsStatisticsPanel) {
-    CField& field = screen.field();
+    CField& field = shownBoard();
     ASSERT_TRUE(runUntil([&] { return boardAtRest(field); })) << "the board fades in and its balls appear";
     EXPECT_EQ(field.levelNumber(), 1);
     const auto board = capture("01_board.png");
     if (haveArt()) {
         EXPECT_NE(pixelAt(board, 400, 5), (Rgb{255, 255, 255})) << "the background covers the screen";
     }
-    screen.previewMap = true;
-    const auto map = capture("01_preview_map.png");
-    screen.previewMap = false;
+    const auto map = capturePreviewMap(field, "01_preview_map.png");
     if (haveArt()) {
         const Vec4 cell = field.cellCentre(field.cells().front().row, field.cells().front().col);
         EXPECT_NE(pixelAt(map, static_cast<int>(cell.x), static_cast<int>(cell.y)),
@@ -263,7 +309,7 @@ TEST_F(BoardDisplay, ALevelIsPlayedWithTheMouseToItsStatisticsPanel) {
     mouseMove(px(field, mover), py(field, mover));
     mouseButton(true, px(field, mover), py(field, mover));
     frame();
-    EXPECT_TRUE(screen.controller().isHolding());
+    EXPECT_TRUE(screen->controller()->isHolding());
     EXPECT_TRUE(field.isSelected(mover.row, mover.col));
     mouseMove(px(field, spot[2]), py(field, spot[2]));
     for (int i = 0; i < 12; ++i) frame();
@@ -277,7 +323,7 @@ TEST_F(BoardDisplay, ALevelIsPlayedWithTheMouseToItsStatisticsPanel) {
     const int scoreBefore = field.score();
     mouseButton(false, px(field, spot[2]), py(field, spot[2]));
     frame();
-    EXPECT_FALSE(screen.controller().isHolding());
+    EXPECT_FALSE(screen->controller()->isHolding());
     ASSERT_NE(field.ballAt(spot[2]), nullptr);
     EXPECT_EQ(field.ballAt(spot[2])->state(), CBall::Moving);
     for (int i = 0; i < 8; ++i) frame();
@@ -306,7 +352,8 @@ TEST_F(BoardDisplay, ALevelIsPlayedWithTheMouseToItsStatisticsPanel) {
         EXPECT_NE(pixelAt(panel, 400, 150), pixelAt(board, 400, 150)) << "the panel covers the board";
     }
 
-    // A click clears the board and the panel fades out with it.
+    // A click clears the board and the panel fades out with it; then the game
+    // screen replaces the board with the next level's.
     mouseMove(400, 300);
     mouseButton(true, 400, 300);
     mouseButton(false, 400, 300);
@@ -315,8 +362,10 @@ TEST_F(BoardDisplay, ALevelIsPlayedWithTheMouseToItsStatisticsPanel) {
     for (int i = 0; i < 10; ++i) frame();
     EXPECT_LT(field.panelAlpha(), 1.0f);
     capture("07_clearing.png");
-    ASSERT_TRUE(runUntil([&] { return field.state() == CField::Play; }, 2000));
-    EXPECT_TRUE(field.levelOver()) << "the game screen would build the next board now";
+    const int livesBefore = screen->game().lives();
+    ASSERT_TRUE(runUntil([&] { return shownBoard().levelNumber() == 2; }, 2000)) << "the next level follows";
+    EXPECT_EQ(screen->game().lives(), livesBefore) << "a completed level costs no life";
+    ASSERT_NE(screen->controller(), nullptr) << "the mouse drives the new board";
     for (int i = 0; i < 40; ++i) frame();
     const auto cleared = capture("08_cleared.png");
     if (haveArt()) {
@@ -344,19 +393,25 @@ TEST_F(BoardDisplay, ResourcesAreLoadedFromTheDataTree) {
     EXPECT_EQ(art.block()->groups(), 1);
 }
 
-// The opening hint over the board: the board waits in its intro while the
-// picture fades in, and a click sends the picture away.
-TEST_F(BoardDisplay, TheOpeningHintPausesTheBoardUntilAClickSendsItAway) {
+// The opening hint of a first run over the board: the board waits in its
+// intro while the picture fades in, and a click sends the picture away.
+class FirstRunDisplay : public BoardDisplay {
+protected:
+    bool firstStart() const override { return true; }
+};
+
+TEST_F(FirstRunDisplay, TheOpeningHintPausesTheBoardUntilAClickSendsItAway) {
     if (!haveArt()) GTEST_SKIP() << "the art is not laid out in " << VELMORA_DATA_DIR;
-    screen.hint = std::make_unique<CHintPopup>(gameResources(), 0);
-    ASSERT_TRUE(runUntil([&] { return screen.hint->alpha() >= 1.0f; }, 200));
-    EXPECT_EQ(screen.field().state(), CField::Intro);
+    const CBoardView& view = screen->view();
+    ASSERT_EQ(view.hintCount(), 1u);
+    ASSERT_TRUE(runUntil([&] { return view.hints().front()->alpha() >= 1.0f; }, 200));
+    EXPECT_EQ(shownBoard().state(), CField::Intro);
     const auto shown = capture("10_hint.png");
     mouseButton(true, 400, 300);
     mouseButton(false, 400, 300);
-    ASSERT_TRUE(runUntil([&] { return screen.hint == nullptr; }, 200));
-    EXPECT_FALSE(screen.controller().isHolding());
-    ASSERT_TRUE(runUntil([&] { return screen.field().state() == CField::Play; }));
+    ASSERT_TRUE(runUntil([&] { return !view.hintShown(); }, 200));
+    EXPECT_FALSE(screen->controller()->isHolding());
+    ASSERT_TRUE(runUntil([&] { return shownBoard().state() == CField::Play; }));
     const auto gone = capture("11_hint_gone.png");
     const CHintRecord& record = *gameResources()->hint(0);
     const int x = static_cast<int>(record.x) + record.image->width() / 2;
@@ -377,7 +432,7 @@ protected:
 };
 
 TEST_F(EmptyDataDisplay, MissingArtAndSoundsNeverStopTheBoard) {
-    CField& field = screen.field();
+    CField& field = shownBoard();
     EXPECT_FALSE(shippedLevel);
     EXPECT_TRUE(gameResources()->hints().empty());
     for (const auto& sound : CGameResources::kSoundFiles) EXPECT_FALSE(soundManager()->isRegistered(sound.number));
@@ -394,10 +449,10 @@ TEST_F(EmptyDataDisplay, MissingArtAndSoundsNeverStopTheBoard) {
     mouseButton(true, px(field, withBall), py(field, withBall));
     mouseMove(px(field, freeCell), py(field, freeCell));
     for (int i = 0; i < 5; ++i) frame();
-    EXPECT_TRUE(screen.controller().isHolding());
+    EXPECT_TRUE(screen->controller()->isHolding());
     mouseButton(false, px(field, freeCell), py(field, freeCell));
     for (int i = 0; i < 200; ++i) frame();
-    EXPECT_FALSE(screen.controller().isHolding());
+    EXPECT_FALSE(screen->controller()->isHolding());
     const auto picture = capture("12_no_data.png");
     EXPECT_EQ(pixelAt(picture, 400, 300), (Rgb{255, 255, 255})) << "nothing to draw but the clear colour";
 }

@@ -1,12 +1,11 @@
-// velmora-boardshots: the boards of some shipped levels as the game screen
-// shows them at the start of play, in one PNG for the level documentation.
+// velmora-boardshots: the boards of some shipped levels as the game's own game
+// screen shows them at the start of play, in one PNG for the level documentation.
 //   velmora-boardshots <out.png> <level> [level...]
 // Runs from the built data tree (the folder the executable lives in) and needs
 // an X display. Each board is played in the program's own window until its
 // fade-in is over and its starting balls stand still, read back, halved by 2x2
 // averaging and laid into a grid of up to four columns in the order given; the
 // game's own level display on each board names it.
-#include <GL/gl.h>
 #include <png.h>
 
 #include <algorithm>
@@ -19,13 +18,19 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/config.h"
 #include "app/core/log.h"
 #include "build_settings.h"
 #include "files/paths.h"
 #include "files/resource_pack.h"
-#include "game/board_screen.h"
+#include "game/board_view.h"
+#include "game/effects.h"
 #include "game/game_field_host.h"
+#include "game/game_resources.h"
+#include "game/game_screen.h"
 #include "game/rules/level_file.h"
+#include "graphics/frame_readback.h"
+#include "screens/score_table.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -92,6 +97,9 @@ public:
             return false;
         }
         m_app->setActive(true);
+        // No opening hint over the boards.
+        config().m_first_start = false;
+        config().m_hints = false;
         createSoundManager().initSound();
         createGameResources(&mainPack(), soundManager());
         createEffects();
@@ -105,8 +113,8 @@ public:
 
     ~Shooter() {
         if (m_app == nullptr) return;
-        if (m_pushed) m_app->removeScreen(&m_screen);
-        m_screen.clear();
+        if (m_screen) m_app->removeScreen(m_screen.get());
+        m_screen.reset();
         destroyEffects();
         destroyGameResources();
         destroySoundManager();
@@ -123,16 +131,17 @@ public:
             std::fprintf(stderr, "boardshots: level %d: %s\n", level, loaded.error.c_str());
             return false;
         }
-        FieldOptions options;
-        options.host = &gameFieldHost();
-        options.seed = kSeed;
-        m_screen.setField(std::make_unique<CField>(loaded.level, level, options));
-        if (!m_pushed) {
-            m_app->pushScreen(&m_screen);
-            m_pushed = true;
-        }
+        // A new game on this level, played by the game screen.
+        if (m_screen) m_app->removeScreen(m_screen.get());
+        m_screen = std::make_unique<CGameScreen>(level, m_scoreTable, [description = loaded.level](int number) {
+            FieldOptions options;
+            options.host = &gameFieldHost();
+            options.seed = kSeed;
+            return std::make_unique<CField>(description, number, options);
+        });
+        m_app->pushScreen(m_screen.get());
         int frames = 0;
-        while (!boardAtRest(m_screen.field())) {
+        while (!boardAtRest(*m_screen->game().board())) {
             if (++frames > kMaxFrames) {
                 std::fprintf(stderr, "boardshots: level %d did not come to rest\n", level);
                 return false;
@@ -141,8 +150,13 @@ public:
             m_app->step(kFrameMs);
             m_app->presentFrame();
         }
-        PixelRect r;
-        const std::vector<std::uint8_t> bottomUp = drawAndReadBackFrame(*m_app, kFrameMs, r);
+        m_app->processEvents();
+        m_app->step(kFrameMs);
+        m_app->window()->beginFrame();
+        m_app->draw();
+        const PixelRect r = m_app->window()->surfaceRect();
+        const std::vector<std::uint8_t> bottomUp = readBackFrame(r.x, r.y, r.width, r.height);
+        m_app->window()->swapBuffers();
         out.width = r.width;
         out.height = r.height;
         out.rgb.resize(bottomUp.size());
@@ -156,8 +170,8 @@ public:
 
 private:
     CApplication* m_app = nullptr;
-    BoardScreen m_screen;
-    bool m_pushed = false;
+    CScoreTable m_scoreTable{1};
+    std::unique_ptr<CGameScreen> m_screen;
 };
 
 // Each 2x2 block of the frame averaged into one pixel of the sheet at (left, top).

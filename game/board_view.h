@@ -1,0 +1,68 @@
+// CBoardView: one board as the game shows and drives it. It binds the mouse
+// controller to the board, keeps the hint popups over it (the board waits
+// while one is shown), updates the board, its sprites and the particles and
+// texts, and draws them in the game's order. The game screen adds what only a
+// game has around it (lives, menu button, music, cursor, level end); the frame
+// benchmark and the board pictures run the game screen and so this view.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class CField;
+class CFieldController;
+class CGameResources;
+class CHintPopup;
+
+class CBoardView {
+public:
+    explicit CBoardView(CGameResources& resources);
+    ~CBoardView();
+    CBoardView(const CBoardView&) = delete;
+    CBoardView& operator=(const CBoardView&) = delete;
+
+    // Shows this board (null: none). The controller of the board shown
+    // before is dropped first, as it holds on to that board.
+    void setBoard(CField* board);
+    // Drops the controller, the board and the hints.
+    void clear();
+    CField* board() const { return m_board; }
+    // The board's mouse controller; null while no board is shown.
+    CFieldController* controller() const { return m_controller.get(); }
+
+    void showHint(int index);
+    bool hintShown() const { return !m_hints.empty(); }
+    size_t hintCount() const { return m_hints.size(); }
+    const std::vector<std::unique_ptr<CHintPopup>>& hints() const { return m_hints; }
+
+    // The controller and the hints, then the board and its sprites unless a
+    // hint is shown.
+    void update(float elapsedMs);
+    // The particles and floating texts; the game screen runs them after its
+    // level-end check.
+    void updateEffects(float elapsedMs);
+
+    // The background, the board and the controller's path and held ball.
+    void drawBoard() const;
+    // Over the board (and whatever the caller drew on it): the hints, the
+    // particles and texts, and the statistics panel of an ended level, which
+    // shows what a lost level cost with livesBeforeLoss (below 0: no game).
+    void drawOverBoard(int livesBeforeLoss) const;
+
+    // A left press first goes to the hints and to the board, whose ended
+    // level's statistics panel waits for a click.
+    void onLButtonDown(int x, int y);
+    void onLButtonUp(int x, int y);
+    void onRButtonDown(int x, int y);
+
+private:
+    CGameResources& m_resources;
+    CField* m_board = nullptr;
+    std::unique_ptr<CFieldController> m_controller;
+    std::vector<std::unique_ptr<CHintPopup>> m_hints;
+};
+
+// In play with nothing moving: the fade-in is over, the starting balls have
+// appeared and no effect is running.
+bool boardAtRest(const CField& field);
