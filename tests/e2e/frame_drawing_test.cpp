@@ -161,7 +161,8 @@ TEST_F(FrameDrawing, MainMenuAndGameFramesDrawBackdropWidgetsBoardAndCursorInOrd
     EXPECT_EQ(countStarting(gameDrawn, "sprite dat/cellback.tga "), board.cells().size());
     size_t previews = 0;
     for (const std::string& call : gameDrawn) {
-        if (startsWith(call, "sprite dat/skin01.tga ") && call.find(" scale 0.5 0.5 1") != std::string::npos) ++previews;
+        const bool halfSize = call.find(" scale 0.5 0.5 1") != std::string::npos;
+        if (startsWith(call, "sprite dat/skin01.tga ") && halfSize) ++previews;
     }
     EXPECT_EQ(previews, board.previews().size());
     EXPECT_EQ(countStarting(gameDrawn, "sprite dat/skin01.tga ") - previews, balls);
