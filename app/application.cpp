@@ -1,12 +1,11 @@
 #include "app/application.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 
 #include "app/graphics_context.h"
 #include "app/core/log.h"
 #include "app/platform/platform_system.h"
+#include "graphics/canvas.h"
 
 namespace {
 
@@ -132,7 +131,7 @@ void CApplication::presentFrame() {
     if (m_window && m_window->hasContext()) m_window->beginFrame();
     draw();
     if (m_window && m_window->hasContext()) {
-        glFlush();
+        canvas().flush();
         m_window->swapBuffers();
     }
 }
@@ -380,29 +379,18 @@ void CApplication::setViewport(int x, int y, int width, int height) {
     if (m_window)
         m_window->setViewport(x, y, width, height);
     else
-        glViewport(x, y, width, height);
+        canvas().setViewport(x, y, width, height);
 }
 
 void CApplication::setup2D(int viewportWidth, int viewportHeight) {
     setViewport(0, 0, viewportWidth, viewportHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, m_logicalWidth, m_logicalHeight, 0.0, -50.0, 50.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    canvas().setProjection2D(static_cast<float>(m_logicalWidth), static_cast<float>(m_logicalHeight), true);
 }
 
 void CApplication::setup2DState() {
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glDisable(GL_LIGHTING);
+    canvas().setDefaultState();
     setViewport(0, 0, m_clientWidth, m_clientHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, m_logicalWidth, m_logicalHeight, 0.0, -50.0, 50.0);
-    glMatrixMode(GL_MODELVIEW);
+    canvas().setProjection2D(static_cast<float>(m_logicalWidth), static_cast<float>(m_logicalHeight), false);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,9 +1,8 @@
 #include "app/splash_screen.h"
 
-#include <GL/gl.h>
-
 #include "app/application.h"
 #include "files/resource_pack.h"
+#include "graphics/canvas.h"
 #include "graphics/texture.h"
 
 namespace {
@@ -25,35 +24,28 @@ CSplashScreen::~CSplashScreen() = default;
 void CSplashScreen::activate() {
     CScreen::activate();
     CApplication* app = CApplication::get();
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    CCanvas& c = canvas();
+    c.setDefaultState();
     // The splash is drawn before any blended sprite, which is what switches
     // this test off again.
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, kAlphaTestThreshold);
+    c.setAlphaTest(true, kAlphaTestThreshold);
     // The client size, which is the configured window size in a window and
     // the logical surface in full screen.
     app->setup2D(app->clientWidth(), app->clientHeight());
 }
 
 void CSplashScreen::draw() {
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    CCanvas& c = canvas();
+    c.clear(0.0f, 0.0f, 0.0f, 0.0f);
     if (!m_picture) return;
-    glPushMatrix();
-    glEnable(GL_TEXTURE_2D);
-    m_picture->bind();
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(kQuadLeft, kQuadTop);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(kQuadRight, kQuadTop);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(kQuadRight, kQuadBottom);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(kQuadLeft, kQuadBottom);
-    glEnd();
-    glPopMatrix();
+    c.pushTransform();
+    c.setTexturing(true);
+    c.bindTexture(*m_picture);
+    c.drawShape(CanvasShape::Quads,
+                {{kQuadLeft, kQuadTop, 0.0f, 0.0f, 1.0f},
+                 {kQuadRight, kQuadTop, 0.0f, 1.0f, 1.0f},
+                 {kQuadRight, kQuadBottom, 0.0f, 1.0f, 0.0f},
+                 {kQuadLeft, kQuadBottom, 0.0f, 0.0f, 0.0f}},
+                true);
+    c.popTransform();
 }

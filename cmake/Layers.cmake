@@ -4,7 +4,9 @@
 #   velmora_core    files/, app/core/ (log, Vec4, random numbers), game/rules/
 #                   -- the headless rules: standard library only
 #   velmora_engine  app/, app/platform/, graphics/, sound/, ui/
-#                   -- app/platform/ is the only code that sees SDL's headers
+#                   -- app/platform/ is the only code that sees SDL's headers,
+#                   graphics/ and app/platform/ the only code that calls GL:
+#                   the layers above draw through the canvas of graphics/
 #   velmora_game    screens/, game/ (the game screen and its drawing)
 #   velmora_program app/startup/ without main.cpp: start-up and shutdown,
 #                   shared by the executable and the end-to-end tests
@@ -37,8 +39,8 @@ if(VELMORA_BUILD_GAME)
     ${V}/app/*.cpp ${V}/graphics/*.cpp ${V}/sound/*.cpp ${V}/sound/module/*.cpp ${V}/ui/*.cpp)
   add_library(velmora_engine STATIC ${VELMORA_ENGINE_SOURCES} $<TARGET_OBJECTS:velmora_platform>)
   target_link_libraries(velmora_engine
-    PUBLIC velmora_core OpenGL::GL OpenGL::GLU
-    PRIVATE ${SDL2_LINK_LIBRARIES} PkgConfig::XMP PNG::PNG JPEG::JPEG)
+    PUBLIC velmora_core
+    PRIVATE OpenGL::GL OpenGL::GLU ${SDL2_LINK_LIBRARIES} PkgConfig::XMP PNG::PNG JPEG::JPEG)
   velmora_warnings(velmora_engine)
 
   file(GLOB VELMORA_GAME_LAYER_SOURCES CONFIGURE_DEPENDS ${V}/screens/*.cpp ${V}/game/*.cpp)

@@ -1,12 +1,12 @@
 #include "game/effects.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/game_resources.h"
 #include "app/core/random.h"
+#include "graphics/canvas.h"
 #include "graphics/font.h"
 
 namespace {
@@ -126,16 +126,16 @@ void CEffects::updateTexts(float elapsedMs) {
 
 void CEffects::draw() const {
     // Everything lies at depth 0 and is drawn in list order.
-    glDisable(GL_DEPTH_TEST);
+    canvas().setDepthTest(false);
     drawParticles();
     if (!m_font) return;
     for (const auto& text : m_texts) {
         const float left = text->position.x - 0.5f * m_font->textWidth(text->text.c_str(), text->size);
         const Color& c = text->colour;
-        m_font->drawText(text->text.c_str(), text->size, left, text->position.y, text->position.z, c.r, c.g, c.b,
-                         c.a);
+        canvas().drawText(*m_font, text->text.c_str(), text->size, left, text->position.y, text->position.z, c.r, c.g,
+                          c.b, c.a);
     }
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    canvas().setColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 // Each particle is its sprite drawn additively at its position in the colour
@@ -146,12 +146,13 @@ void CEffects::drawParticles() const {
     if (m_particles.empty()) return;
     CTexture* picture = m_particles.front()->sprite->texture();
     if (!picture) return;
-    picture->bind();
-    glEnable(GL_TEXTURE_2D);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glEnable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
-    glBegin(GL_QUADS);
+    CCanvas& c = canvas();
+    c.bindTexture(*picture);
+    c.setTexturing(true);
+    c.setBlend(CanvasBlend::Additive);
+    c.setAlphaTest(false);
+    std::vector<CanvasPoint> corners;
+    corners.reserve(m_particles.size() * 4);
     for (const auto& particle : m_particles) {
         const CSheetSprite& sprite = *particle->sprite;
         if (!sprite.m_visible || sprite.frames() <= 0 || sprite.groups() <= 0) continue;
@@ -161,20 +162,16 @@ void CEffects::drawParticles() const {
         const float halfW = sprite.frameWidth() / 2.0f;
         const float halfH = sprite.frameHeight() / 2.0f;
         const Vec4& at = sprite.m_position;
-        glColor4f(particle->r, particle->g, particle->b, particle->life);
-        glTexCoord2f(cell.s0, tTop);
-        glVertex3f(at.x - halfW, at.y - halfH, at.z);
-        glTexCoord2f(cell.s1, tTop);
-        glVertex3f(at.x + halfW, at.y - halfH, at.z);
-        glTexCoord2f(cell.s1, tBottom);
-        glVertex3f(at.x + halfW, at.y + halfH, at.z);
-        glTexCoord2f(cell.s0, tBottom);
-        glVertex3f(at.x - halfW, at.y + halfH, at.z);
+        const float r = particle->r, g = particle->g, b = particle->b, a = particle->life;
+        corners.push_back(CanvasPoint{at.x - halfW, at.y - halfH, at.z, cell.s0, tTop, r, g, b, a});
+        corners.push_back(CanvasPoint{at.x + halfW, at.y - halfH, at.z, cell.s1, tTop, r, g, b, a});
+        corners.push_back(CanvasPoint{at.x + halfW, at.y + halfH, at.z, cell.s1, tBottom, r, g, b, a});
+        corners.push_back(CanvasPoint{at.x - halfW, at.y + halfH, at.z, cell.s0, tBottom, r, g, b, a});
     }
-    glEnd();
-    glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    c.drawShape(CanvasShape::Quads, corners, true, true);
+    c.setBlend(CanvasBlend::Off);
+    c.setTexturing(false);
+    c.setColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 CEffects& createEffects() {

@@ -1,7 +1,5 @@
 #include "game/field_controller.h"
 
-#include <GL/gl.h>
-
 #include <vector>
 
 #include "game/rules/ball.h"
@@ -11,6 +9,7 @@
 #include "game/rules/field_host.h"
 #include "game/game_resources.h"
 #include "app/core/random.h"
+#include "graphics/canvas.h"
 
 CFieldController::CFieldController(CField& field, const CGameResources* resources)
     : m_field(field), m_resources(resources) {}
@@ -64,31 +63,29 @@ void CFieldController::draw() {
     // Only where the ball could go is its copy shown: over a hole, outside the
     // board or on another ball there is nothing to promise.
     if (m_pointed != Target::Reachable) return;
-    glDisable(GL_DEPTH_TEST);
-    glColor4f(1.0f, 1.0f, 1.0f, kHeldAlpha);
-    glPushMatrix();
-    glTranslatef(m_held->m_position.x, m_held->m_position.y, m_held->m_position.z);
-    m_held->draw();
-    glPopMatrix();
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    CCanvas& c = canvas();
+    c.setDepthTest(false);
+    c.setColor(1.0f, 1.0f, 1.0f, kHeldAlpha);
+    c.drawSprite(*m_held, m_held->m_position.x, m_held->m_position.y, m_held->m_position.z);
+    c.setColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void CFieldController::drawNoWayCross() const {
     const float cx = m_held->m_position.x;
     const float cy = m_held->m_position.y;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glLineWidth(kNoWayLineWidthPx);
-    glColor4f(0.0f, 0.0f, 0.0f, 0.6f);  // a dark rim keeps the cross visible on red balls
+    CCanvas& c = canvas();
+    c.setDepthTest(false);
+    c.setTexturing(false);
+    c.setBlend(CanvasBlend::Alpha);
+    c.setLineWidth(kNoWayLineWidthPx);
+    c.setColor(0.0f, 0.0f, 0.0f, 0.6f);  // a dark rim keeps the cross visible on red balls
     drawCrossLines(cx, cy, kNoWayHalfSizePx + 1.0f);
-    glLineWidth(kNoWayLineWidthPx - 3.0f);
-    glColor4f(1.0f, 0.15f, 0.1f, 1.0f);
+    c.setLineWidth(kNoWayLineWidthPx - 3.0f);
+    c.setColor(1.0f, 0.15f, 0.1f, 1.0f);
     drawCrossLines(cx, cy, kNoWayHalfSizePx);
-    glLineWidth(1.0f);
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    c.setLineWidth(1.0f);
+    c.setTexturing(true);
+    c.setColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void CFieldController::onLButtonDown(int x, int y) {

@@ -1,7 +1,5 @@
 #include "game/field_draw.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "game/field_decor.h"
 #include "game/field_sprites.h"
 #include "game/game_resources.h"
+#include "graphics/canvas.h"
 
 namespace {
 
@@ -28,12 +27,9 @@ constexpr float kLevelY = 140.0f;
 constexpr float kCellsLeftCentreX = 64.0f;
 constexpr float kCellsLeftY = 576.0f;
 
-void white(float alpha = 1.0f) { glColor4f(1.0f, 1.0f, 1.0f, alpha); }
+void white(float alpha = 1.0f) { canvas().setColor(1.0f, 1.0f, 1.0f, alpha); }
 
-void blendNormally() {
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_BLEND);
-}
+void blendNormally() { canvas().setBlend(CanvasBlend::Alpha); }
 
 // A texture over a rectangle, (u0, v0) at the top-left corner and (u1, v1) at
 // the bottom-right.
@@ -41,31 +37,18 @@ void texturedQuad(CTexture* texture, float left, float top, float right, float b
                   float v1) {
     // A picture that failed to load has nothing to show.
     if (!texture || texture->width() == 0) return;
-    glEnable(GL_TEXTURE_2D);
-    texture->bind();
-    glBegin(GL_TRIANGLE_STRIP);
-    glTexCoord2f(u0, v0);
-    glVertex3f(left, top, 0.0f);
-    glTexCoord2f(u0, v1);
-    glVertex3f(left, bottom, 0.0f);
-    glTexCoord2f(u1, v0);
-    glVertex3f(right, top, 0.0f);
-    glTexCoord2f(u1, v1);
-    glVertex3f(right, bottom, 0.0f);
-    glEnd();
+    canvas().setTexturing(true);
+    canvas().drawQuad(texture, left, top, right, bottom, 0.0f, u0, v0, u1, v1);
 }
 
 void drawSpriteAt(CSprite& sprite, const Vec4& at, float scale = 1.0f) {
-    glPushMatrix();
-    glTranslatef(at.x, at.y, at.z);
-    if (scale != 1.0f) glScalef(scale, scale, 1.0f);
-    sprite.draw();
-    glPopMatrix();
+    canvas().drawSprite(sprite, at.x, at.y, at.z, scale, scale, 1.0f);
 }
 
 void drawCentredText(const CFont& font, const std::string& text, float size, float centreX, float y, float r,
                      float g, float b, float a) {
-    font.drawText(text.c_str(), size, centreX - font.textWidth(text.c_str(), size) / 2.0f, y, 0.0f, r, g, b, a);
+    canvas().drawText(font, text.c_str(), size, centreX - font.textWidth(text.c_str(), size) / 2.0f, y, 0.0f, r, g,
+                      b, a);
 }
 
 void drawCellBackgrounds(const CField& field, const CGameResources& art) {
@@ -83,7 +66,7 @@ void drawCellBackgrounds(const CField& field, const CGameResources& art) {
 // The cells that still need cleaning, again in red, over their backgrounds.
 void drawIdleBlink(const CField& field, const CGameResources& art) {
     if (!idleBlinkShows(field.idleTime())) return;
-    glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+    canvas().setColor(1.0f, 0.0f, 0.0f, 1.0f);
     for (const CellPos& cell : field.cells()) {
         CCellBack* back = field.cellBackAt(cell.row, cell.col);
         if (back->state() == CCellBack::Clean) continue;
@@ -121,11 +104,8 @@ void drawBalls(const CField& field, const CGameResources& art) {
             if (CSheetSprite* sprite = ballSprite(*ball, &art)) {
                 sprite->setFrameSize(ball->size(), ball->size());
                 white(ball->alpha());
-                glPushMatrix();
-                glTranslatef(ball->position().x, ball->position().y, ball->position().z);
-                glScalef(ball->scale(), ball->scale(), 1.0f);
-                sprite->draw();
-                glPopMatrix();
+                canvas().drawSprite(*sprite, ball->position().x, ball->position().y, ball->position().z,
+                                    ball->scale(), ball->scale(), 1.0f);
                 white();
             }
         }
@@ -141,11 +121,11 @@ void drawBalls(const CField& field, const CGameResources& art) {
 // The coloured dynamite fills the grey one from the bottom as the streak grows.
 void drawStreakMeter(const CField& field, const CGameResources& art) {
     blendNormally();
-    glEnable(GL_TEXTURE_2D);
+    canvas().setTexturing(true);
     white();
     if (CTexture* grey = art.dynamiteGray()) {
-        grey->bind();
-        grey->drawAt(kMeterLeft, kMeterTop, 0.0f);
+        canvas().bindTexture(*grey);
+        canvas().drawTextureAt(*grey, kMeterLeft, kMeterTop, 0.0f);
     }
     const float fill = field.streakMeter();
     const float bottom = kMeterTop + kMeterSizePx;
@@ -156,7 +136,7 @@ void drawStreakMeter(const CField& field, const CGameResources& art) {
 void drawCounters(const CField& field, const CGameResources& art) {
     const StreakCountdown countdown = streakCountdown(field.lineStreak());
     const Color& c = countdown.colour;
-    art.drawText(countdown.text.c_str(), kCountdownSize, kCountdownX, kCountdownY, 0.0f, c.r, c.g, c.b, c.a);
+    canvas().drawText(art, countdown.text.c_str(), kCountdownSize, kCountdownX, kCountdownY, 0.0f, c.r, c.g, c.b, c.a);
     drawCentredText(art, std::to_string(field.score()), kCounterSize, kScoreCentreX, kScoreY, 1, 1, 1, 1);
     drawCentredText(art, std::to_string(field.levelNumber()), kCounterSize, kLevelCentreX, kLevelY, 1, 1, 1, 1);
     // Cleaning every cell is the goal of every level: show how far off it is.
@@ -194,38 +174,40 @@ std::vector<Vec4> roundedOutline(float left, float top, float right, float botto
 }
 
 void drawPanelShadow(float alpha) {
-    glDisable(GL_TEXTURE_2D);
+    CCanvas& c = canvas();
+    c.setTexturing(false);
     const float left = kPanelLeft + kFrameInsetPx;
     const float top = kPanelTop + kFrameInsetPx;
     const float right = kPanelLeft + kPanelSizePx - kFrameInsetPx;
     const float bottom = kPanelTop + kPanelSizePx - kFrameInsetPx;
     for (int i = kShadowLayers; i >= 1; --i) {
         const float grow = 2.0f * static_cast<float>(i);
-        glColor4f(0.0f, 0.0f, 0.02f, kShadowLayerAlpha * alpha);
-        glBegin(GL_POLYGON);
+        c.setColor(0.0f, 0.0f, 0.02f, kShadowLayerAlpha * alpha);
+        std::vector<CanvasPoint> outline;
         for (const Vec4& p : roundedOutline(left - grow, top - grow + 4.0f, right + grow, bottom + grow + 4.0f,
                                             kFrameRadiusPx + grow)) {
-            glVertex2f(p.x, p.y);
+            outline.push_back(CanvasPoint{p.x, p.y});
         }
-        glEnd();
+        c.drawShape(CanvasShape::Polygon, outline, false);
     }
-    glEnable(GL_TEXTURE_2D);
+    c.setTexturing(true);
 }
 
 void roundedPanel(CTexture* texture, float alpha) {
     if (!texture || texture->width() == 0) return;
-    glEnable(GL_TEXTURE_2D);
-    texture->bind();
-    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+    CCanvas& c = canvas();
+    c.setTexturing(true);
+    c.bindTexture(*texture);
+    c.setColor(1.0f, 1.0f, 1.0f, alpha);
     const float inset = kFrameInsetPx - 2.0f;  // keep the whole gold rim
-    glBegin(GL_POLYGON);
+    std::vector<CanvasPoint> outline;
     for (const Vec4& p : roundedOutline(kPanelLeft + inset, kPanelTop + inset, kPanelLeft + kPanelSizePx - inset,
                                         kPanelTop + kPanelSizePx - inset, kFrameRadiusPx + 2.0f)) {
         // (0, 1) at the top-left corner of the picture, (1, 0) at the bottom-right.
-        glTexCoord2f((p.x - kPanelLeft) / kPanelSizePx, 1.0f - (p.y - kPanelTop) / kPanelSizePx);
-        glVertex3f(p.x, p.y, 0.0f);
+        outline.push_back(CanvasPoint{p.x, p.y, 0.0f, (p.x - kPanelLeft) / kPanelSizePx,
+                                      1.0f - (p.y - kPanelTop) / kPanelSizePx});
     }
-    glEnd();
+    c.drawShape(CanvasShape::Polygon, outline, true);
 }
 
 // The panel's picture carries a gold star emblem, right for a won level. A lost
@@ -241,39 +223,39 @@ void drawOutcomeEmblem(bool won, float alpha) {
     if (won) return;
     constexpr int kSegments = 48;
     constexpr float kTurn = 6.2831853f;
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(0.03f, 0.08f, 0.18f, alpha);
-    glBegin(GL_TRIANGLE_FAN);
-    glVertex2f(kEmblemX, kEmblemY);
+    CCanvas& c = canvas();
+    c.setTexturing(false);
+    c.setColor(0.03f, 0.08f, 0.18f, alpha);
+    std::vector<CanvasPoint> disc{CanvasPoint{kEmblemX, kEmblemY}};
     for (int i = 0; i <= kSegments; ++i) {
         const float t = kTurn * static_cast<float>(i) / kSegments;
-        glVertex2f(kEmblemX + kEmblemInnerRadius * std::cos(t), kEmblemY + kEmblemInnerRadius * std::sin(t));
+        disc.push_back(
+            CanvasPoint{kEmblemX + kEmblemInnerRadius * std::cos(t), kEmblemY + kEmblemInnerRadius * std::sin(t)});
     }
-    glEnd();
-    glColor4f(0.95f, 0.2f, 0.15f, alpha);
-    glLineWidth(4.0f);
-    glBegin(GL_LINE_LOOP);
+    c.drawShape(CanvasShape::Fan, disc, false);
+    c.setColor(0.95f, 0.2f, 0.15f, alpha);
+    c.setLineWidth(4.0f);
+    std::vector<CanvasPoint> ring;
     for (int i = 0; i < kSegments; ++i) {
         const float t = kTurn * static_cast<float>(i) / kSegments;
-        glVertex2f(kEmblemX + kEmblemRingRadius * std::cos(t), kEmblemY + kEmblemRingRadius * std::sin(t));
+        ring.push_back(
+            CanvasPoint{kEmblemX + kEmblemRingRadius * std::cos(t), kEmblemY + kEmblemRingRadius * std::sin(t)});
     }
-    glEnd();
-    glLineWidth(7.0f);
+    c.drawShape(CanvasShape::LineLoop, ring, false);
+    c.setLineWidth(7.0f);
     drawCrossLines(kEmblemX, kEmblemY, kEmblemCrossHalf);
-    glLineWidth(1.0f);
-    glEnable(GL_TEXTURE_2D);
+    c.setLineWidth(1.0f);
+    c.setTexturing(true);
     white(alpha);
 }
 
 }  // namespace
 
 void drawCrossLines(float cx, float cy, float halfSize) {
-    glBegin(GL_LINES);
-    glVertex2f(cx - halfSize, cy - halfSize);
-    glVertex2f(cx + halfSize, cy + halfSize);
-    glVertex2f(cx + halfSize, cy - halfSize);
-    glVertex2f(cx - halfSize, cy + halfSize);
-    glEnd();
+    canvas().drawShape(CanvasShape::Lines,
+                       {{cx - halfSize, cy - halfSize}, {cx + halfSize, cy + halfSize}, {cx + halfSize, cy - halfSize},
+                        {cx - halfSize, cy + halfSize}},
+                       false);
 }
 
 // A 1024 by 1024 picture centred on the screen: its overhang hides the edges
@@ -281,28 +263,29 @@ void drawCrossLines(float cx, float cy, float halfSize) {
 void drawFieldBackground(const CField& /*field*/) {
     const CGameResources* art = gameResources();
     if (!art) return;
-    glDisable(GL_DEPTH_TEST);
+    canvas().setDepthTest(false);
     white();
     texturedQuad(art->background(), -112.0f, -212.0f, 912.0f, 812.0f, 0.0f, 1.0f, 1.0f, 0.0f);
-    glDisable(GL_TEXTURE_2D);
+    canvas().setTexturing(false);
 }
 
 void drawField(CField& field) {
     const CGameResources* art = gameResources();
     if (!art) return;
     // A flat board drawn in painter's order: everything lies at depth 0.
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glPushMatrix();
+    CCanvas& c = canvas();
+    c.setDepthTest(false);
+    c.setTexturing(true);
+    c.pushTransform();
     const Vec4 shake = field.shaker().offset();
-    glTranslatef(shake.x, shake.y, shake.z);
+    c.translate(shake.x, shake.y, shake.z);
     drawCellBackgrounds(field, *art);
     drawIdleBlink(field, *art);
     spawnPathTrail(field, field.host());
     spawnPickedBallSparkles(field, field.host());
     drawPreviews(field, *art);
     drawBalls(field, *art);
-    glPopMatrix();
+    c.popTransform();
     drawStreakMeter(field, *art);
     drawCounters(field, *art);
     white();
@@ -312,7 +295,7 @@ void drawFieldStatistics(const CField& field, int livesBeforeLoss) {
     const CGameResources* art = gameResources();
     if (!art || field.state() != CField::Over) return;
     const float a = field.panelAlpha();
-    glDisable(GL_DEPTH_TEST);
+    canvas().setDepthTest(false);
     blendNormally();
     white(a);
     drawPanelShadow(a);
@@ -324,7 +307,7 @@ void drawFieldStatistics(const CField& field, int livesBeforeLoss) {
         if (text.centred) {
             drawCentredText(*art, text.text, text.size, text.x, text.y, c.r, c.g, c.b, c.a * a);
         } else {
-            art->drawText(text.text.c_str(), text.size, text.x, text.y, 0.0f, c.r, c.g, c.b, c.a * a);
+            canvas().drawText(*art, text.text.c_str(), text.size, text.x, text.y, 0.0f, c.r, c.g, c.b, c.a * a);
         }
     }
     white();
@@ -334,14 +317,14 @@ void drawPreviewMap(const CField& field) {
     const CGameResources* art = gameResources();
     if (!art) return;
     white();
-    glEnable(GL_TEXTURE_2D);
+    canvas().setTexturing(true);
     texturedQuad(art->smallBackground(), 0.0f, 0.0f, 800.0f, 600.0f, 0.109375f, 0.79296875f, 0.890625f,
                  0.20703125f);
     CSheetSprite* cells = art->cellBackSmall();
     if (!cells) return;
     cells->setBlend(true);
     cells->m_upright = true;
-    glDisable(GL_DEPTH_TEST);
+    canvas().setDepthTest(false);
     for (const CellPos& cell : field.cells()) {
         const CCellBack* back = field.cellBackAt(cell.row, cell.col);
         cells->setGroup(previewCellGroup(back->state()));

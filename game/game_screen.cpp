@@ -1,7 +1,5 @@
 #include "game/game_screen.h"
 
-#include <GL/gl.h>
-
 #include <utility>
 
 #include "app/application.h"
@@ -12,6 +10,7 @@
 #include "game/game_field_host.h"
 #include "game/game_resources.h"
 #include "game/rules/level_file.h"
+#include "graphics/canvas.h"
 #include "screens/enter_name_dialog.h"
 #include "screens/score_table.h"
 #include "sound/sound_manager.h"
@@ -159,8 +158,7 @@ void CGameScreen::onDialogClosed(int /*result*/, CScreen* dialog) {
 void CGameScreen::draw() {
     CApplication* app = CApplication::get();
     app->setup2D(app->m_logicalWidth, app->m_logicalHeight);
-    glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    canvas().clear(1.0f, 1.0f, 1.0f, 0.0f);
     m_view.drawBoard();
     m_mainMenuButton->m_visible = !m_view.hintShown();
     drawLives();
@@ -173,8 +171,8 @@ void CGameScreen::draw() {
 void CGameScreen::drawLives() const {
     const std::string text = std::to_string(m_game.shownLives());
     const float width = m_resources.textWidth(text.c_str(), kLivesTextSize);
-    m_resources.drawText(text.c_str(), kLivesTextSize, kLivesCentreX - width / 2.0f, kLivesY, 0.0f, 1.0f, 1.0f,
-                         1.0f, 1.0f);
+    canvas().drawText(m_resources, text.c_str(), kLivesTextSize, kLivesCentreX - width / 2.0f, kLivesY, 0.0f, 1.0f,
+                      1.0f, 1.0f, 1.0f);
 }
 
 void CGameScreen::activate() {

@@ -1,8 +1,7 @@
 #include "game/hint_popup.h"
 
-#include <GL/gl.h>
-
 #include "game/game_resources.h"
+#include "graphics/canvas.h"
 
 namespace {
 constexpr float kDemoLeftX = 275.0f;
@@ -38,27 +37,24 @@ void CHintPopup::click() {
 void CHintPopup::draw() const {
     const CHintRecord* hint = m_resources ? m_resources->hint(m_index) : nullptr;
     if (!hint) return;
-    glDisable(GL_DEPTH_TEST);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_BLEND);
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1.0f, 1.0f, 1.0f, m_alpha);
+    CCanvas& c = canvas();
+    c.setDepthTest(false);
+    c.setBlend(CanvasBlend::Alpha);
+    c.setTexturing(true);
+    c.setColor(1.0f, 1.0f, 1.0f, m_alpha);
     if (hint->image) {
-        hint->image->bind();
-        hint->image->drawAt(hint->x, hint->y, 0.0f);
+        c.bindTexture(*hint->image);
+        c.drawTextureAt(*hint->image, hint->x, hint->y, 0.0f);
     }
     if (m_index == 0) {
         const float xs[2] = {kDemoLeftX, kDemoRightX};
         for (int i = 0; i < 2; ++i) {
             CSequenceSprite* demo = m_resources->demonstration(i);
             if (!demo) continue;
-            glPushMatrix();
-            glTranslatef(xs[i], kDemoY, 0.0f);
-            demo->draw();
-            glPopMatrix();
+            c.drawSprite(*demo, xs[i], kDemoY, 0.0f);
             // A sprite that blends switches blending off after itself.
-            glEnable(GL_BLEND);
+            c.setBlend(CanvasBlend::Alpha);
         }
     }
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    c.setColor(1.0f, 1.0f, 1.0f, 1.0f);
 }

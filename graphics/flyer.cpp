@@ -1,12 +1,11 @@
 #include "graphics/flyer.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
 #include "app/application.h"
 #include "app/config.h"
 #include "app/core/random.h"
+#include "graphics/canvas.h"
 
 namespace {
 
@@ -82,16 +81,17 @@ void CFlyer::hover(float elapsedMs, float steps, CPoint cursor) {
 }
 
 void CFlyer::drawAt(float x, float y, float scale, bool shadow) const {
-    glPushMatrix();
-    glTranslatef(x, y, m_z);
-    glRotatef(m_heading, 0.0f, 0.0f, 1.0f);
+    CCanvas& c = canvas();
+    c.pushTransform();
+    c.translate(x, y, m_z);
+    c.rotate(m_heading);
     if (shadow) {
-        glScalef(scale, scale, 1.0f);
-        glColor4f(0.0f, 0.0f, 0.0f, kShadowAlpha);
+        c.scale(scale, scale, 1.0f);
+        c.setColor(0.0f, 0.0f, 0.0f, kShadowAlpha);
     }
-    m_sprite->draw();
-    if (shadow) glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glPopMatrix();
+    c.drawSprite(*m_sprite, 0.0f, 0.0f, 0.0f);
+    if (shadow) c.setColor(1.0f, 1.0f, 1.0f, 1.0f);
+    c.popTransform();
 }
 
 // The shadow falls further from the dragon the further it is from the top

@@ -10,5 +10,7 @@ using ProcResolver = void* (*)(const char* name);
 
 void setProcResolver(ProcResolver resolver);
 void* resolve(const char* name);
+// The space-separated extension names of the current context; null without one.
+const char* extensionString();
 
 }  // namespace GlExtensions

@@ -1,11 +1,10 @@
 #include "screens/continue_dialog.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <string>
 
 #include "app/application.h"
+#include "graphics/canvas.h"
 #include "screens/dialog_background.h"
 #include "screens/menu_window.h"
 #include "ui/cursor.h"
@@ -52,14 +51,14 @@ void CContinueDialog::onCommand(CWidget* sender) {
 
 void CContinueDialog::draw() {
     if (m_alpha < 1.0f) m_alpha += kFadeStepPerFrame;
-    glDisable(GL_DEPTH_TEST);
+    canvas().setDepthTest(false);
     drawOverlay(0.0f, 0.0f, 0.0f, std::min(m_alpha, 0.5f));
     drawDialogBackground(interfaceTexture("m_continue_dlg_back"), *this, m_alpha);
     if (CInterfaceResources* resources = interfaceResources()) {
         const std::string level = "LEVEL : " + std::to_string(m_level);
         const std::string score = "SCORE : " + std::to_string(m_score);
-        resources->font()->drawText(level.c_str(), kTextSize, m_x + kLevelDx, kLevelY, m_z, 1, 1, 1, 1);
-        resources->font()->drawText(score.c_str(), kTextSize, m_x + kScoreDx, kScoreY, m_z, 1, 1, 1, 1);
+        canvas().drawText(*resources->font(), level.c_str(), kTextSize, m_x + kLevelDx, kLevelY, m_z, 1, 1, 1, 1);
+        canvas().drawText(*resources->font(), score.c_str(), kTextSize, m_x + kScoreDx, kScoreY, m_z, 1, 1, 1, 1);
     }
     CDialog::draw();
     advanceMusic();

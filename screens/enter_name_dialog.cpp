@@ -1,10 +1,9 @@
 #include "screens/enter_name_dialog.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 
 #include "app/application.h"
+#include "graphics/canvas.h"
 #include "screens/dialog_background.h"
 #include "screens/menu_window.h"
 #include "ui/cursor.h"
@@ -36,7 +35,7 @@ void CEnterNameDialog::onCommand(CWidget* sender) {
 
 void CEnterNameDialog::draw() {
     if (m_alpha < 1.0f) m_alpha += kFadeStepPerFrame;
-    glDisable(GL_DEPTH_TEST);
+    canvas().setDepthTest(false);
     drawOverlay(0.0f, 0.0f, 0.0f, std::min(m_alpha, 0.5f));
     drawDialogBackground(interfaceTexture("m_enter_name_dlg_back"), *this, m_alpha);
     CDialog::draw();

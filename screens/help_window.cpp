@@ -1,11 +1,10 @@
 #include "screens/help_window.h"
 
-#include <GL/gl.h>
-
 #include "app/application.h"
 #include "app/core/log.h"
 #include "files/resource_pack.h"
 #include "files/xml.h"
+#include "graphics/canvas.h"
 #include "graphics/sequence_sprite.h"
 #include "ui/cursor.h"
 #include "ui/interface_resources.h"
@@ -110,10 +109,7 @@ void CHelpWindow::drawPage() const {
         const HelpItemDescription& d = item.description;
         if (d.page != m_pager.page()) continue;
         if (item.picture) {
-            glPushMatrix();
-            glTranslatef(d.position.x, d.position.y, d.position.z);
-            item.picture->draw();
-            glPopMatrix();
+            canvas().drawSprite(*item.picture, d.position.x, d.position.y, d.position.z);
         }
         if (item.textBox) item.textBox->draw(d.position.x, d.position.y, d.colour.r, d.colour.g, d.colour.b, d.colour.a);
     }

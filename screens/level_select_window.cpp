@@ -1,7 +1,5 @@
 #include "screens/level_select_window.h"
 
-#include <GL/gl.h>
-
 #include <string>
 
 #include "app/application.h"
@@ -10,6 +8,7 @@
 #include "game/rules/field.h"
 #include "game/field_draw.h"
 #include "game/rules/level_file.h"
+#include "graphics/canvas.h"
 #include "graphics/texture.h"
 #include "ui/cursor.h"
 #include "ui/interface_resources.h"
@@ -117,13 +116,13 @@ void CLevelSelectWindow::draw() {
     CInterfaceResources* resources = interfaceResources();
     if (resources) {
         const std::string caption = "Level: " + std::to_string(chosenLevel());
-        resources->font()->drawText(caption.c_str(), kCaptionSize, kCaptionX, kCaptionY, 0.0f, 1, 1, 1, 1);
+        canvas().drawText(*resources->font(), caption.c_str(), kCaptionSize, kCaptionX, kCaptionY, 0.0f, 1, 1, 1, 1);
         if (locked) {
             drawLock(kCaptionX + resources->font()->textWidth(caption.c_str(), kCaptionSize) + kLockGapPx,
                      kCaptionY + 4.0f - kLockSizePx);
             const float width = resources->font()->textWidth(kLockedReason, kReasonSize);
-            resources->font()->drawOutlinedText(kLockedReason, kReasonSize, kReasonCentreX - width / 2.0f, kReasonY,
-                                                0.0f, 1.0f, 0.85f, 0.45f, 1.0f);
+            canvas().drawOutlinedText(*resources->font(), kLockedReason, kReasonSize, kReasonCentreX - width / 2.0f,
+                                      kReasonY, 0.0f, 1.0f, 0.85f, 0.45f, 1.0f);
         }
     }
     drawPreview();
@@ -141,34 +140,35 @@ void CLevelSelectWindow::draw() {
 void CLevelSelectWindow::drawLock(float x, float y) const {
     CInterfaceResources* resources = interfaceResources();
     if (!resources || !resources->lockedTexture()) return;
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    resources->lockedTexture()->bind();
-    glPushMatrix();
-    glTranslatef(x, y, 0.0f);
-    glScalef(kLockScale, kLockScale, 1.0f);
-    resources->lockedTexture()->drawAt(0.0f, 0.0f, 0.0f);
-    glPopMatrix();
-    glDisable(GL_BLEND);
+    CCanvas& c = canvas();
+    c.setTexturing(true);
+    c.setBlend(CanvasBlend::Alpha);
+    c.setColor(1.0f, 1.0f, 1.0f, 1.0f);
+    c.bindTexture(*resources->lockedTexture());
+    c.pushTransform();
+    c.translate(x, y, 0.0f);
+    c.scale(kLockScale, kLockScale, 1.0f);
+    c.drawTextureAt(*resources->lockedTexture(), 0.0f, 0.0f, 0.0f);
+    c.popTransform();
+    c.setBlend(CanvasBlend::Off);
 }
 
 void CLevelSelectWindow::drawGreyedStart() const {
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(kGreyedButton[0], kGreyedButton[1], kGreyedButton[2], kGreyedButton[3]);
+    CCanvas& c = canvas();
+    c.setTexturing(true);
+    c.setBlend(CanvasBlend::Alpha);
+    c.setColor(kGreyedButton[0], kGreyedButton[1], kGreyedButton[2], kGreyedButton[3]);
     drawStateBand(m_ok_btn->m_texture, m_ok_btn->m_x, m_ok_btn->m_y, m_ok_btn->m_z, m_ok_btn->m_width,
                   m_ok_btn->m_height, CButton::kNormal, CButton::kBands);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    c.setColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void CLevelSelectWindow::drawPreview() {
-    glPushMatrix();
-    glTranslatef(kPreviewX, kPreviewY, 0.0f);
-    glScalef(kPreviewScaleXY, kPreviewScaleXY, kPreviewScaleZ);
+    CCanvas& c = canvas();
+    c.pushTransform();
+    c.translate(kPreviewX, kPreviewY, 0.0f);
+    c.scale(kPreviewScaleXY, kPreviewScaleXY, kPreviewScaleZ);
     followSlider();
     if (m_preview) drawPreviewMap(*m_preview);
-    glPopMatrix();
+    c.popTransform();
 }

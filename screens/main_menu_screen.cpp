@@ -1,7 +1,5 @@
 #include "screens/main_menu_screen.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -18,6 +16,7 @@
 #include "game/rules/current_game.h"
 #include "game/rules/field_save.h"
 #include "game/game_resources.h"
+#include "graphics/canvas.h"
 #include "screens/continue_dialog.h"
 #include "screens/help_window.h"
 #include "screens/level_select_window.h"
@@ -363,17 +362,17 @@ void CMainMenuScreen::showKeptGameOnGameButton() {
 }
 
 void CMainMenuScreen::draw() {
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glPushMatrix();
+    CCanvas& c = canvas();
+    c.clear(0.0f, 0.0f, 0.0f, 0.0f);
+    c.setDepthTest(false);
+    c.pushTransform();
     drawMenuBackground(m_resources->texture("m_main_window_back"));
     // Decoration under the buttons, never over their labels.
     m_dragons.draw();
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    c.setColor(1.0f, 1.0f, 1.0f, 1.0f);
     showKeptGameOnGameButton();
     CScreen::draw();
-    glPopMatrix();
+    c.popTransform();
     advanceMusic();
     drawCursor();
 }

@@ -1,9 +1,8 @@
 #include "screens/menu_window.h"
 
-#include <GL/gl.h>
-
 #include "app/application.h"
 #include "app/config.h"
+#include "graphics/canvas.h"
 #include "graphics/texture.h"
 #include "ui/cursor.h"
 #include "ui/interface_resources.h"
@@ -19,20 +18,12 @@ constexpr float kBackgroundBottom = 812.0f;
 }  // namespace
 
 void drawMenuBackground(CTexture* texture) {
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    if (texture != nullptr) texture->bind();
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glBegin(GL_TRIANGLE_STRIP);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex3f(kBackgroundLeft, kBackgroundTop, 0.0f);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex3f(kBackgroundLeft, kBackgroundBottom, 0.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex3f(kBackgroundRight, kBackgroundTop, 0.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex3f(kBackgroundRight, kBackgroundBottom, 0.0f);
-    glEnd();
+    CCanvas& c = canvas();
+    c.setTexturing(true);
+    c.setBlend(CanvasBlend::Off);
+    c.setColor(1.0f, 1.0f, 1.0f, 1.0f);
+    c.drawQuad(texture, kBackgroundLeft, kBackgroundTop, kBackgroundRight, kBackgroundBottom, 0.0f, 0.0f, 1.0f, 1.0f,
+               0.0f);
 }
 
 void advanceMusic() {
@@ -78,16 +69,16 @@ void CMenuWindow::updateWindow(float elapsedMs) {
 }
 
 void CMenuWindow::beginDraw(const char* backgroundKey) {
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    CCanvas& c = canvas();
+    c.clear(0.0f, 0.0f, 0.0f, 0.0f);
     // Everything of a menu lies in one plane and is drawn back to front.
-    glDisable(GL_DEPTH_TEST);
-    glPushMatrix();
+    c.setDepthTest(false);
+    c.pushTransform();
     drawMenuBackground(interfaceTexture(backgroundKey));
     // The dragons are decoration: they fly over the backdrop but under every
     // text and control drawn after it, so they never hide what the player reads.
     m_dragons.draw();
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    c.setColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void CMenuWindow::endDraw() { glPopMatrix(); }
+void CMenuWindow::endDraw() { canvas().popTransform(); }

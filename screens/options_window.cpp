@@ -1,7 +1,5 @@
 #include "screens/options_window.h"
 
-#include <GL/gl.h>
-
 #include <cstdio>
 #include <string>
 

@@ -1,11 +1,10 @@
 #include "screens/score_table_window.h"
 
-#include <GL/gl.h>
-
 #include <cstdio>
 #include <string>
 
 #include "app/application.h"
+#include "graphics/canvas.h"
 #include "screens/score_table.h"
 #include "ui/cursor.h"
 #include "ui/interface_resources.h"
@@ -58,12 +57,13 @@ void CScoreTableWindow::drawRows() const {
         const Vec4& at = m_rows[static_cast<size_t>(i)];
         const std::string rank = std::to_string(i + 1) + ".";
         const bool filled = m_table.holdsScore(m_shownTable, i);
-        font.drawOutlinedText(rank.c_str(), m_font_size, at.x - m_num_space, at.y, at.z, 1, 1, 1,
-                              filled ? 1.0f : kFreeSlotAlpha);
+        canvas().drawOutlinedText(font, rank.c_str(), m_font_size, at.x - m_num_space, at.y, at.z, 1, 1, 1,
+                                  filled ? 1.0f : kFreeSlotAlpha);
         if (!filled) continue;
         const std::string points = std::to_string(m_table.points(m_shownTable, i));
-        font.drawOutlinedText(m_table.name(m_shownTable, i).c_str(), m_font_size, at.x, at.y, at.z, 1, 1, 1, 1);
-        font.drawOutlinedText(points.c_str(), m_font_size, at.x + m_score_space, at.y, at.z, 1, 1, 1, 1);
+        canvas().drawOutlinedText(font, m_table.name(m_shownTable, i).c_str(), m_font_size, at.x, at.y, at.z, 1, 1,
+                                  1, 1);
+        canvas().drawOutlinedText(font, points.c_str(), m_font_size, at.x + m_score_space, at.y, at.z, 1, 1, 1, 1);
     }
     if (!m_table.holdsNoScore(m_shownTable)) return;
     // An empty table invites the first score, between the rank column's rows.
@@ -74,7 +74,7 @@ void CScoreTableWindow::drawRows() const {
     const char* texts[2] = {kEmptyTableTitle, kEmptyTableInvitation};
     for (int line = 0; line < 2; ++line) {
         const float width = font.textWidth(texts[line], m_font_size);
-        font.drawOutlinedText(texts[line], m_font_size, centreX - width / 2.0f, lines[line], top.z, 1.0f, 0.85f,
-                              0.4f, 1.0f);
+        canvas().drawOutlinedText(font, texts[line], m_font_size, centreX - width / 2.0f, lines[line], top.z, 1.0f,
+                                  0.85f, 0.4f, 1.0f);
     }
 }

@@ -1,7 +1,6 @@
 #include "ui/check_box.h"
 
-#include <GL/gl.h>
-
+#include "graphics/canvas.h"
 #include "graphics/texture.h"
 #include "ui/click_sound.h"
 
@@ -45,6 +44,6 @@ bool CCheckBox::onLButtonDown(int, int, unsigned) {
 
 void CCheckBox::draw() {
     if (m_texture == nullptr) return;
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    canvas().setColor(1.0f, 1.0f, 1.0f, 1.0f);
     drawStateBand(m_texture, m_x, m_y, m_z, m_width, m_height, m_state, kBands);
 }

@@ -1,11 +1,10 @@
 #include "ui/cursor.h"
 
-#include <GL/gl.h>
-
 #include <memory>
 
 #include "app/application.h"
 #include "app/platform/platform_system.h"
+#include "graphics/canvas.h"
 #include "graphics/sheet_sprite.h"
 #include "ui/interface_resources.h"
 
@@ -65,8 +64,5 @@ void drawCursor() {
     const float x = static_cast<float>(pointer.x);
     const float y = static_cast<float>(pointer.y);
     g_cursor.sprite->m_position = Vec4{x, y, kCursorDepth, 1.0f};
-    glPushMatrix();
-    glTranslatef(x, y, kCursorDepth);
-    g_cursor.sprite->draw();
-    glPopMatrix();
+    canvas().drawSprite(*g_cursor.sprite, x, y, kCursorDepth);
 }

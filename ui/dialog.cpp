@@ -1,9 +1,8 @@
 #include "ui/dialog.h"
 
-#include <GL/gl.h>
-
 #include "app/application.h"
 #include "app/input_codes.h"
+#include "graphics/canvas.h"
 #include "ui/screen_coordinates.h"
 
 namespace {
@@ -57,31 +56,27 @@ void CDialog::onKeyDown(int virtualKey) {
 }
 
 void CDialog::draw() {
-    glPushMatrix();
-    glTranslatef(m_x, m_y, m_z);
+    CCanvas& c = canvas();
+    c.pushTransform();
+    c.translate(m_x, m_y, m_z);
     CScreen::draw();
-    glPopMatrix();
+    c.popTransform();
 }
 
 // The lift is undone afterwards, so drawing it every frame does not walk the
 // model-view origin towards the far plane.
 void CDialog::drawOverlay(float r, float g, float b, float a) const {
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_ALPHA_TEST);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_BLEND);
-    glPushMatrix();
-    glTranslatef(0.0f, 0.0f, kOverlayLift);
-    glColor4f(r, g, b, a);
+    CCanvas& c = canvas();
+    c.setTexturing(false);
+    c.setAlphaTest(false);
+    c.setBlend(CanvasBlend::Alpha);
+    c.pushTransform();
+    c.translate(0.0f, 0.0f, kOverlayLift);
+    c.setColor(r, g, b, a);
     const float width = static_cast<float>(m_screenWidth);
     const float height = static_cast<float>(m_screenHeight);
-    glBegin(GL_TRIANGLE_STRIP);
-    glVertex2f(0.0f, 0.0f);
-    glVertex2f(0.0f, height);
-    glVertex2f(width, 0.0f);
-    glVertex2f(width, height);
-    glEnd();
-    glPopMatrix();
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glDisable(GL_BLEND);
+    c.drawShape(CanvasShape::Strip, {{0.0f, 0.0f}, {0.0f, height}, {width, 0.0f}, {width, height}}, false);
+    c.popTransform();
+    c.setColor(1.0f, 1.0f, 1.0f, 1.0f);
+    c.setBlend(CanvasBlend::Off);
 }

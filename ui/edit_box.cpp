@@ -1,12 +1,11 @@
 #include "ui/edit_box.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 
 #include "app/application.h"
 #include "app/input_codes.h"
 #include "app/platform/platform_system.h"
+#include "graphics/canvas.h"
 #include "graphics/font.h"
 #include "graphics/texture.h"
 
@@ -137,14 +136,13 @@ void CEditBox::drawCaret() const {
     const float before = m_font != nullptr ? m_font->textWidth(m_text.substr(0, static_cast<size_t>(m_caret)).c_str(), m_fontSize) : 0.0f;
     const float inset = (m_height - m_fontSize) * 0.5f;
     const float left = m_x + m_margin + before;
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(m_textR, m_textG, m_textB, m_textA);
-    glBegin(GL_TRIANGLE_STRIP);
-    glVertex3f(left, m_y + inset, 0.0f);
-    glVertex3f(left, m_y + m_height - inset, 0.0f);
-    glVertex3f(left + kCaretWidth, m_y + inset, 0.0f);
-    glVertex3f(left + kCaretWidth, m_y + m_height - inset, 0.0f);
-    glEnd();
+    CCanvas& c = canvas();
+    c.setTexturing(false);
+    c.setColor(m_textR, m_textG, m_textB, m_textA);
+    c.drawShape(CanvasShape::Strip,
+                {{left, m_y + inset}, {left, m_y + m_height - inset}, {left + kCaretWidth, m_y + inset},
+                 {left + kCaretWidth, m_y + m_height - inset}},
+                false);
 }
 
 void CEditBox::draw() {
@@ -153,21 +151,21 @@ void CEditBox::draw() {
         m_height = static_cast<float>(m_texture->height()) * 0.5f;
     }
     if (!m_visible) return;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_ALPHA_TEST);
+    CCanvas& c = canvas();
+    c.setDepthTest(false);
+    c.setAlphaTest(false);
     drawStateBand(m_texture, m_x, m_y, 0.0f, m_width, m_height, m_state, kBands);
     // The band's quad switched blending off again; caret and text blend too.
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_BLEND);
+    c.setBlend(CanvasBlend::Alpha);
     if (m_caretShown && m_state == kFocused) drawCaret();
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    c.setColor(1.0f, 1.0f, 1.0f, 1.0f);
     if (m_font != nullptr) {
         const float inset = (m_height - m_fontSize) * 0.5f;
-        glTranslatef(0.0f, 0.0f, kTextLift);
-        m_font->drawOutlinedText(m_text.c_str(), m_fontSize, m_x + m_margin, m_y + m_height - inset, kTextDepth,
-                                 m_textR, m_textG, m_textB, m_textA);
-        glTranslatef(0.0f, 0.0f, -kTextLift);
+        c.translate(0.0f, 0.0f, kTextLift);
+        c.drawOutlinedText(*m_font, m_text.c_str(), m_fontSize, m_x + m_margin, m_y + m_height - inset, kTextDepth,
+                           m_textR, m_textG, m_textB, m_textA);
+        c.translate(0.0f, 0.0f, -kTextLift);
     }
-    glDisable(GL_BLEND);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    c.setBlend(CanvasBlend::Off);
+    c.setColor(1.0f, 1.0f, 1.0f, 1.0f);
 }

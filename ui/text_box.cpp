@@ -1,5 +1,6 @@
 #include "ui/text_box.h"
 
+#include "graphics/canvas.h"
 #include "graphics/font.h"
 
 namespace {
@@ -49,7 +50,7 @@ void CTextBox::draw(float x, float y, float r, float g, float b, float a) const 
     int drawn = 0;
     for (size_t i = static_cast<size_t>(m_firstVisibleLine < 0 ? 0 : m_firstVisibleLine);
          i < m_lines.size() && drawn < m_visibleLineCount; ++i, ++drawn) {
-        m_font->drawText(m_lines[i].c_str(), m_fontSize, x, y, kTextDepth, r, g, b, a);
+        canvas().drawText(*m_font, m_lines[i].c_str(), m_fontSize, x, y, kTextDepth, r, g, b, a);
         y += m_fontSize;
     }
 }

@@ -1,8 +1,6 @@
 #include "ui/widget_geometry.h"
 
-#include <GL/gl.h>
-
-#include "graphics/texture.h"
+#include "graphics/canvas.h"
 
 namespace {
 
@@ -11,26 +9,12 @@ int truncated(float value) { return static_cast<int>(value); }
 // u runs 0..1 from left to right; vTop belongs to the upper edge on screen.
 void texturedQuad(CTexture* texture, float x, float y, float z, float width, float height, float vTop,
                   float vBottom) {
-    if (texture != nullptr) {
-        glEnable(GL_TEXTURE_2D);
-        texture->bind();
-    } else {
-        glDisable(GL_TEXTURE_2D);
-    }
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
-    glBegin(GL_TRIANGLE_STRIP);
-    glTexCoord2f(0.0f, vTop);
-    glVertex3f(x, y, z);
-    glTexCoord2f(0.0f, vBottom);
-    glVertex3f(x, y + height, z);
-    glTexCoord2f(1.0f, vTop);
-    glVertex3f(x + width, y, z);
-    glTexCoord2f(1.0f, vBottom);
-    glVertex3f(x + width, y + height, z);
-    glEnd();
-    glDisable(GL_BLEND);
+    CCanvas& c = canvas();
+    c.setTexturing(texture != nullptr);
+    c.setBlend(CanvasBlend::Alpha);
+    c.setAlphaTest(false);
+    c.drawQuad(texture, x, y, x + width, y + height, z, 0.0f, vTop, 1.0f, vBottom);
+    c.setBlend(CanvasBlend::Off);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "app/startup/program.h"
 
-#include <GL/gl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -26,6 +25,7 @@
 #include "game/effects.h"
 #include "game/game_resources.h"
 #include "game/game_screen.h"
+#include "graphics/gl_extensions.h"
 #include "screens/main_menu_screen.h"
 #include "sound/sound_manager.h"
 #include "sound/sound_message.h"
@@ -112,8 +112,7 @@ bool CProgram::start() {
 
     if (!openWindow()) return false;
 
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!hasExtension(extensions, kRequiredExtension)) {
+    if (!hasExtension(GlExtensions::extensionString(), kRequiredExtension)) {
         std::fprintf(stderr, "Unable to initialize the following extensions:\n");
         std::fflush(stderr);
         std::fprintf(stderr, "%s\n", kRequiredExtension);

@@ -1,6 +1,6 @@
 #!/bin/bash
-# Each layer may include only itself and the layers below it, and SDL's
-# headers belong to the platform files alone. A wrong include fails here
+# Each layer may include only itself and the layers below it, SDL's headers
+# belong to the platform files alone and GL's to graphics/ and the platform. A wrong include fails here
 # with the file and the line, before it becomes a habit.
 set -u
 src=${1:?source folder}
@@ -66,5 +66,8 @@ report "game code includes a header of the program" "$(includes_of "${game_files
 report "SDL included outside app/platform/" \
     "$(grep -rnE '#include *[<"](SDL2?/)?SDL' app files graphics sound ui screens game | grep -v '^app/platform/')"
 report "the core includes OpenGL" "$(grep -nE '#include *<GL/' "${core_files[@]}")"
+# Everything else draws through the canvas of graphics/.
+report "GL included outside graphics/ and app/platform/" \
+    "$(grep -rnE '#include *[<"]GL/' app files sound ui screens game | grep -v '^app/platform/')"
 
 exit $status

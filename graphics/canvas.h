@@ -1,0 +1,109 @@
+// The 2D drawing that screens, widgets and the board do, as one interface:
+// clearing, render state, the model-view transform, quads and outlines,
+// sprites, whole pictures and text. Everything above the engine draws through
+// the current canvas and never calls GL itself.
+//
+// The calls are deliberately close to what the drawing code did by hand: each
+// state switch is its own call, so the GL canvas (gl_canvas.cpp) issues the
+// same state changes in the same order and the pictures stay the same. The
+// recording canvas (recording_canvas.h) keeps one readable line per call
+// instead, so tests can check what a frame draws without a window.
+#pragma once
+
+#include <vector>
+
+class CFont;
+class CSprite;
+class CTexture;
+
+// A corner of a shape: position, texture coordinate and colour; the shape is
+// drawn with the parts of its points that the caller asks for.
+struct CanvasPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float u = 0.0f;
+    float v = 0.0f;
+    float r = 1.0f;
+    float g = 1.0f;
+    float b = 1.0f;
+    float a = 1.0f;
+};
+
+enum class CanvasBlend {
+    Off,
+    Alpha,     // source alpha over what is there
+    Additive,  // source alpha, added: particles
+};
+
+enum class CanvasShape {
+    Strip,     // triangle strip: a quad as top-left, bottom-left, top-right, bottom-right
+    Quads,     // four corners a quad, any number of quads
+    Polygon,   // one convex outline
+    Fan,       // first point the centre
+    Lines,     // two points a line
+    LineLoop,  // closed outline
+};
+
+class CCanvas {
+public:
+    virtual ~CCanvas() = default;
+
+    // Fills colour and depth: clear colour (r, g, b, a), depth far.
+    virtual void clear(float r, float g, float b, float a) = 0;
+    // The part of the window drawn to, in window pixels from the bottom left.
+    virtual void setViewport(int x, int y, int width, int height) = 0;
+    // The clear colour alone, as start-up sets it before the first frame.
+    virtual void setClearColor(float r, float g, float b, float a) = 0;
+    // The ortho projection of a logical surface of width by height pixels,
+    // top-left origin, depth -50..50; the model-view transform is reset
+    // when resetTransform is true.
+    virtual void setProjection2D(float width, float height, bool resetTransform) = 0;
+    // The state a 2D screen starts from: depth test and texturing on,
+    // lighting off, perspective hint nicest, clear colour white.
+    virtual void setDefaultState() = 0;
+    // Sends what is queued to the device before the buffers are swapped.
+    virtual void flush() = 0;
+
+    virtual void setColor(float r, float g, float b, float a) = 0;
+    virtual void setTexturing(bool on) = 0;
+    virtual void setDepthTest(bool on) = 0;
+    // Fragments with alpha at or below threshold are dropped while on.
+    virtual void setAlphaTest(bool on, float threshold = 0.0f) = 0;
+    virtual void setBlend(CanvasBlend blend) = 0;
+    virtual void setLineWidth(float widthPx) = 0;
+    virtual void bindTexture(CTexture& texture) = 0;
+
+    virtual void pushTransform() = 0;
+    virtual void popTransform() = 0;
+    virtual void translate(float x, float y, float z) = 0;
+    virtual void scale(float x, float y, float z) = 0;
+    // Turns by degrees about the z axis.
+    virtual void rotate(float degrees) = 0;
+    virtual void resetTransform() = 0;
+
+    // The one textured quad of the game: the texture over the rectangle with
+    // (u0, v0) at its top-left corner and (u1, v1) at its bottom-right, as a
+    // strip at depth z. The caller sets texturing; a null texture binds nothing.
+    virtual void drawQuad(CTexture* texture, float left, float top, float right, float bottom, float z, float u0,
+                          float v0, float u1, float v1) = 0;
+    // withTexture sends each point's (u, v) with it, withColour its colour,
+    // which then stays the current colour after the shape.
+    virtual void drawShape(CanvasShape shape, const std::vector<CanvasPoint>& points, bool withTexture,
+                           bool withColour = false) = 0;
+    // The sprite's current frame centred on (x, y, z), scaled by sx, sy, sz.
+    virtual void drawSprite(CSprite& sprite, float x, float y, float z, float sx = 1.0f, float sy = 1.0f,
+                            float sz = 1.0f) = 0;
+    // The whole picture at its own size, top-left at (x, y); the caller has
+    // bound it and set texturing and blending.
+    virtual void drawTextureAt(const CTexture& texture, float x, float y, float z) = 0;
+    virtual void drawText(const CFont& font, const char* text, float size, float x, float y, float z, float r,
+                          float g, float b, float a) = 0;
+    virtual void drawOutlinedText(const CFont& font, const char* text, float size, float x, float y, float z, float r,
+                                  float g, float b, float a) = 0;
+};
+
+// The canvas everything draws on: the GL canvas unless a test put another in
+// its place. setCanvas(nullptr) puts the GL canvas back.
+CCanvas& canvas();
+void setCanvas(CCanvas* replacement);
