@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/config.h"
+#include "app/input_codes.h"
 #include "app/platform/platform_system.h"
 #include "files/resource_pack.h"
 #include "game/effects.h"
@@ -87,6 +88,10 @@ bool CGameScreen::onLButtonUp(int x, int y, unsigned flags) {
 }
 
 bool CGameScreen::onLButtonDown(int x, int y, unsigned flags) {
+    if (m_paused) {
+        m_paused = false;  // the click only wakes the game
+        return true;
+    }
     m_view.onLButtonDown(x, y);
     return CScreen::onLButtonDown(x, y, flags);
 }
@@ -97,7 +102,20 @@ bool CGameScreen::onRButtonDown(int x, int y, unsigned flags) {
 }
 
 void CGameScreen::onKeyDown(int virtualKey) {
-    if (virtualKey == config().m_back_key) CApplication::get()->closeTop(false);
+    constexpr int kLetterP = VirtualKey::kLetterA + ('P' - 'A');
+    constexpr int kLetterZ = VirtualKey::kLetterA + ('Z' - 'A');
+    if (m_paused) {
+        m_paused = false;  // any key wakes the game, and does nothing else
+        return;
+    }
+    CApplication* app = CApplication::get();
+    if (virtualKey == config().m_back_key) {
+        app->closeTop(false);
+    } else if (virtualKey == kLetterP || virtualKey == VirtualKey::kPause) {
+        m_paused = !m_view.hintShown();
+    } else if (virtualKey == VirtualKey::kBackspace || (virtualKey == kLetterZ && app->isControlHeld())) {
+        undoLastMove();
+    }
     CScreen::onKeyDown(virtualKey);
 }
 
@@ -112,11 +130,23 @@ void CGameScreen::onCloseRequest() { CApplication::get()->postCloseRequest(); }
 // ---------------------------------------------------------------------------
 // The frame
 
+bool CGameScreen::undoLastMove() {
+    CField* board = m_game.board();
+    if (board == nullptr || m_view.hintShown() || !board->canUndo()) return false;
+    // The controller holds on to balls the undo replaces.
+    m_view.setBoard(nullptr);
+    board->undoLastMove();
+    m_view.setBoard(board);
+    return true;
+}
+
 void CGameScreen::update(float elapsedMs) {
-    m_view.update(elapsedMs);
+    if (!m_paused) {
+        m_view.update(elapsedMs);
+        checkLevelEnd();
+        m_view.updateEffects(elapsedMs);
+    }
     music().poll();
-    checkLevelEnd();
-    m_view.updateEffects(elapsedMs);
     updateCursor(elapsedMs);
     CScreen::update(elapsedMs);
 }
@@ -164,8 +194,40 @@ void CGameScreen::draw() {
     drawLives();
     m_view.drawOverBoard(m_game.lives());
     CScreen::draw();
+    if (m_paused) drawPaused();
     music().poll();
     drawCursor();
+}
+
+// A quiet veil over the whole screen and one word in its middle.
+void CGameScreen::drawPaused() const {
+    constexpr float kTextSize = 48.0f;
+    constexpr float kZ = 40.0f;  // in front of everything but the cursor
+    CCanvas& c = canvas();
+    CApplication* app = CApplication::get();
+    const float w = static_cast<float>(app->m_logicalWidth);
+    const float h = static_cast<float>(app->m_logicalHeight);
+    c.setDepthTest(false);
+    c.setTexturing(false);
+    c.setBlend(CanvasBlend::Alpha);
+    c.setColor(0.0f, 0.0f, 0.05f, 0.55f);
+    CanvasPoint corners[4];
+    const float xs[4] = {0.0f, 0.0f, w, w};
+    const float ys[4] = {0.0f, h, 0.0f, h};
+    for (int i = 0; i < 4; ++i) {
+        corners[i].x = xs[i];
+        corners[i].y = ys[i];
+        corners[i].z = kZ;
+    }
+    c.drawShape(CanvasShape::Strip, {corners[0], corners[1], corners[2], corners[3]}, false);
+    c.setColor(1.0f, 1.0f, 1.0f, 1.0f);
+    const char* text = "Paused";
+    const float width = m_resources.textWidth(text, kTextSize);
+    c.drawOutlinedText(m_resources, text, kTextSize, (w - width) / 2.0f, (h + kTextSize) / 2.0f, kZ, 1.0f, 1.0f,
+                       1.0f, 1.0f);
+    c.setTexturing(true);
+    c.setBlend(CanvasBlend::Off);
+    c.setDepthTest(true);
 }
 
 void CGameScreen::drawLives() const {

@@ -65,8 +65,13 @@ public:
     size_t hintCount() const { return m_view.hintCount(); }
     CBoardView& view() { return m_view; }
     CButton* mainMenuButton() const { return m_mainMenuButton.get(); }
+    bool isPaused() const { return m_paused; }
+
+    // Takes the last move back when the board allows it (Ctrl+Z, Backspace).
+    bool undoLastMove();
 
 private:
+    void drawPaused() const;
     void checkLevelEnd();
     void endGame();
     void drawLives() const;
@@ -78,5 +83,7 @@ private:
     CBoardView m_view;
     CScoreTable& m_scoreTable;
     bool m_showScoreTable = false;
+    // P stops the board and its clock until the next key or click.
+    bool m_paused = false;
     std::unique_ptr<CButton> m_mainMenuButton;
 };

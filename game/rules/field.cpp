@@ -486,7 +486,10 @@ FieldSnapshot CField::snapshot() const {
 }
 
 bool CField::restore(const FieldSnapshot& saved) {
-    if (!restoreBoard(saved)) return false;
+    if (saved.ballColors.empty() || saved.cellStates.empty()) return false;
+    // A saved game replaces what the seed dealt; a replay cannot follow it.
+    if (CGameRecorder* recorder = activeRecorder()) recorder->restored(*this);
+    restoreBoard(saved);
     computeSweepDelays();
     return true;
 }
@@ -511,7 +514,6 @@ bool CField::undoLastMove() {
 
 bool CField::restoreBoard(const FieldSnapshot& saved) {
     if (saved.ballColors.empty() || saved.cellStates.empty()) return false;
-    if (CGameRecorder* recorder = activeRecorder()) recorder->restored(*this);
     m_linesUnchanged = false;
     forgetShortcuts();
     m_score = saved.score;

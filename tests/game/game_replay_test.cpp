@@ -139,14 +139,17 @@ TEST(GameReplay, TakenBackMovesAreReplayedAsTakenBack) {
                 if (moved || !field->ballAt(from) || field->pickUp(from.row, from.col) < 0) continue;
                 for (const CellPos& to : field->cells()) {
                     std::vector<CellPos> path;
-                    if (!moved && !field->ballAt(to) && field->findPath(from.row, from.col, to.row, to.col, path))
+                    if (!moved && !field->ballAt(to) && field->findPath(from.row, from.col, to.row, to.col, path)) {
                         moved = field->moveSelectedTo(to.row, to.col);
+                    }
                 }
                 if (!moved) field->clearSelection();
             }
             ASSERT_TRUE(moved);
             settle(*field);
-            if (move % 3 == 2) EXPECT_TRUE(field->undoLastMove());
+            if (move % 3 == 2) {
+                EXPECT_TRUE(field->undoLastMove());
+            }
         }
         settle(*field);
         played = field->snapshot();

@@ -1,0 +1,107 @@
+// Keys of the game screen a player leans on: Backspace (or Ctrl+Z) takes
+// the last move back once, P stops the board and its clock until the next
+// key.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "game/game_screen.h"
+#include "game/rules/current_game.h"
+#include "game/rules/field.h"
+#include "program_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The first ball with a free cell it can reach, and that cell.
+bool findMove(const CField& board, CellPos& from, CellPos& to) {
+    for (const CellPos& ball : board.cells()) {
+        if (!board.ballAt(ball) || board.ballAt(ball)->state() != CBall::Idle) continue;
+        for (const CellPos& cell : board.cells()) {
+            std::vector<CellPos> path;
+            if (board.ballAt(cell) || !board.findPath(ball.row, ball.col, cell.row, cell.col, path)) continue;
+            from = ball;
+            to = cell;
+            return true;
+        }
+    }
+    return false;
+}
+
+void expectSameBoard(const FieldSnapshot& a, const FieldSnapshot& b) {
+    EXPECT_EQ(a.ballColors, b.ballColors);
+    EXPECT_EQ(a.cellStates, b.cellStates);
+    ASSERT_EQ(a.previews.size(), b.previews.size());
+    for (size_t i = 0; i < a.previews.size(); ++i) EXPECT_EQ(a.previews[i].color, b.previews[i].color);
+    EXPECT_EQ(a.score, b.score);
+    EXPECT_EQ(a.statBallsExploded, b.statBallsExploded);
+}
+
+class GameKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+        folder = ProgramRun::makeFolder("game-keys", true, true);
+    }
+    void TearDown() override {
+        if (!folder.empty()) fs::remove_all(folder);
+    }
+    std::string folder;
+};
+
+TEST_F(GameKeys, BackspaceTakesTheLastMoveBackOnceAndPStopsTheClock) {
+    ProgramRun run(folder);
+    ASSERT_TRUE(run.start());
+    CGameScreen* game = run.startGameFromMenu();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(run.dismissOpeningHint(*game));
+    CField& board = *game->game().board();
+    auto atRest = [&] { return board.state() == CField::Play && board.atRest(); };
+    ASSERT_TRUE(run.runUntil(atRest, 400));
+
+    // A move, then Backspace: the board as it was before the move.
+    const FieldSnapshot before = board.snapshot();
+    CellPos from, to;
+    ASSERT_TRUE(findMove(board, from, to));
+    const Vec4 a = board.cellCentre(from.row, from.col);
+    const Vec4 b = board.cellCentre(to.row, to.col);
+    run.click(a.x, a.y);
+    run.click(b.x, b.y);
+    ASSERT_TRUE(run.runUntil([&] { return board.ballAt(from) == nullptr; }, 200)) << "the ball never left";
+    ASSERT_TRUE(run.runUntil(atRest, 600));
+    run.key(SDLK_BACKSPACE);
+    ASSERT_TRUE(run.runUntil(atRest, 200));
+    run.shot("game_after_undo");
+    expectSameBoard(board.snapshot(), before);
+    // Once only: Ctrl+Z now changes nothing.
+    const FieldSnapshot undone = board.snapshot();
+    EXPECT_FALSE(board.canUndo());
+    EXPECT_FALSE(game->undoLastMove());
+    expectSameBoard(board.snapshot(), undone);
+
+    // P: the board's clock stands until a key wakes the game.
+    run.frames(70);  // the clock counts whole seconds
+    run.key(SDLK_p);
+    ASSERT_TRUE(game->isPaused());
+    const int timeAtPause = board.snapshot().statTimeOnLevel;
+    run.frames(150);
+    run.shot("game_paused");
+    EXPECT_EQ(board.snapshot().statTimeOnLevel, timeAtPause);
+    run.key(SDLK_SPACE);
+    EXPECT_FALSE(game->isPaused());
+    run.frames(150);
+    EXPECT_GT(board.snapshot().statTimeOnLevel, timeAtPause);
+
+    run.pressCloseButton();
+    run.frames(5);
+    run.shutDown();
+}
+
+}  // namespace
