@@ -39,6 +39,7 @@ void CGameResources::load(CSoundManager* sounds) {
     loadSprites();
     loadDemonstrations();
     m_mainMenuButton = texture("dat/maun_menu_btn.tga", true);
+    m_undoButton = texture("dat/undo_btn.tga", true);
     m_dynamite = texture("dat/dymamite.png", true);
     m_dynamiteGray = texture("dat/dymamite_gray.png", true);
     loadHintPictures();

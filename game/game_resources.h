@@ -53,6 +53,7 @@ public:
     CSheetSprite* particles() const { return m_particles.get(); }
     CSheetSprite* block() const { return m_block.get(); }
     CTexture* mainMenuButton() const { return m_mainMenuButton.get(); }
+    CTexture* undoButton() const { return m_undoButton.get(); }
     CTexture* dynamite() const { return m_dynamite.get(); }
     CTexture* dynamiteGray() const { return m_dynamiteGray.get(); }
     const std::vector<CHintRecord>& hints() const { return m_hints; }
@@ -82,6 +83,7 @@ private:
     std::unique_ptr<CSheetSprite> m_particles;
     std::unique_ptr<CSheetSprite> m_block;
     std::unique_ptr<CTexture> m_mainMenuButton;
+    std::unique_ptr<CTexture> m_undoButton;
     std::unique_ptr<CTexture> m_dynamite;
     std::unique_ptr<CTexture> m_dynamiteGray;
     std::vector<CHintRecord> m_hints;

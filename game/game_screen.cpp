@@ -65,6 +65,10 @@ CGameScreen::CGameScreen(int startingLevel, CScoreTable& scoreTable, CCurrentGam
     m_mainMenuButton = std::make_unique<CButton>(this, m_resources.mainMenuButton());
     placeWidget(*m_mainMenuButton, layout, kButtonName);
     m_children.push_back(m_mainMenuButton.get());
+    m_undoButton = std::make_unique<CButton>(this, m_resources.undoButton());
+    placeWidget(*m_undoButton, layout, kUndoButtonName);
+    m_undoButton->m_visible = false;
+    m_children.push_back(m_undoButton.get());
 
     // A first run always explains the game, whatever the hints option says.
     if (config().m_hints || config().m_first_start)
@@ -121,6 +125,7 @@ void CGameScreen::onKeyDown(int virtualKey) {
 
 void CGameScreen::onCommand(CWidget* sender) {
     if (sender == m_mainMenuButton.get()) CApplication::get()->closeTop(false);
+    if (sender == m_undoButton.get()) undoLastMove();
 }
 
 void CGameScreen::onScreenClosed(CScreen* /*screen*/) {}
@@ -191,6 +196,8 @@ void CGameScreen::draw() {
     canvas().clear(1.0f, 1.0f, 1.0f, 0.0f);
     m_view.drawBoard();
     m_mainMenuButton->m_visible = !m_view.hintShown();
+    const CField* board = m_game.board();
+    m_undoButton->m_visible = !m_view.hintShown() && !m_paused && board != nullptr && board->canUndo();
     drawLives();
     m_view.drawOverBoard(m_game.lives());
     CScreen::draw();

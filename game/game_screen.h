@@ -25,6 +25,7 @@ public:
     const CFieldController* controller() const { return m_view.controller(); }
     static constexpr const char* kButtonFile = "dat/bonuses_buttons.txt";
     static constexpr const char* kButtonName = "m_main_menu_btn";
+    static constexpr const char* kUndoButtonName = "m_undo_btn";
     static constexpr int kScoreTableIndex = 0;
     static constexpr float kLivesTextSize = 24.0f;
     static constexpr float kLivesCentreX = 65.0f;
@@ -65,6 +66,7 @@ public:
     size_t hintCount() const { return m_view.hintCount(); }
     CBoardView& view() { return m_view; }
     CButton* mainMenuButton() const { return m_mainMenuButton.get(); }
+    CButton* undoButton() const { return m_undoButton.get(); }
     bool isPaused() const { return m_paused; }
 
     // Takes the last move back when the board allows it (Ctrl+Z, Backspace).
@@ -86,4 +88,5 @@ private:
     // P stops the board and its clock until the next key or click.
     bool m_paused = false;
     std::unique_ptr<CButton> m_mainMenuButton;
+    std::unique_ptr<CButton> m_undoButton;  // shown while a move can be taken back
 };

@@ -11,11 +11,15 @@ CTrackBar::CTrackBar(CWidget* owner, CTexture* knobTexture) : m_owner(owner), m_
 
 float CTrackBar::knobX() const { return m_x + (m_value - m_min) * (m_length / (m_max - m_min)); }
 
-bool CTrackBar::onLButtonDown(int x, int y, unsigned) {
+// A press on the knob starts a drag; a press on the track beside it moves the
+// knob there at once and drags on from there, so a click is enough.
+bool CTrackBar::onLButtonDown(int x, int y, unsigned flags) {
     m_dragging = false;
     if (!m_visible) return false;
-    if (!hitsRectangle(knobX(), m_y, m_knobWidth, m_knobHeight, x, y)) return false;
+    const bool onKnob = hitsRectangle(knobX(), m_y, m_knobWidth, m_knobHeight, x, y);
+    if (!onKnob && !hitsRectangle(m_x, m_y, m_length + m_knobWidth, m_knobHeight, x, y)) return false;
     m_dragging = true;
+    if (!onKnob) onMouseMove(x, y, flags);
     return true;
 }
 

@@ -1,7 +1,8 @@
 // CTrackBar: a horizontal slider. Only the knob is drawn (the track is part of
 // the window's background); the knob's left edge runs m_length units from the
-// minimum to the maximum. A drag on the knob moves the value, and the owner is
-// told once, when the button is released.
+// minimum to the maximum. A drag on the knob moves the value, a press on the
+// track moves the knob there, and the owner is told once, when the button is
+// released.
 #pragma once
 
 #include "ui/widget_geometry.h"

@@ -489,7 +489,7 @@ bool CField::restore(const FieldSnapshot& saved) {
     if (saved.ballColors.empty() || saved.cellStates.empty()) return false;
     // A saved game replaces what the seed dealt; a replay cannot follow it.
     if (CGameRecorder* recorder = activeRecorder()) recorder->restored(*this);
-    restoreBoard(saved);
+    restoreBoard(saved, true);
     computeSweepDelays();
     return true;
 }
@@ -504,7 +504,7 @@ bool CField::canUndo() const { return m_undo.has_value() && m_state == Play && a
 bool CField::undoLastMove() {
     if (!canUndo()) return false;
     const int timeOnLevel = m_statTimeOnLevel;
-    restoreBoard(m_undo->board);
+    restoreBoard(m_undo->board, false);
     m_statTimeOnLevel = timeOnLevel;
     m_lineStreak = m_undo->lineStreak;
     m_undo.reset();
@@ -512,7 +512,7 @@ bool CField::undoLastMove() {
     return true;
 }
 
-bool CField::restoreBoard(const FieldSnapshot& saved) {
+bool CField::restoreBoard(const FieldSnapshot& saved, bool fadeIn) {
     if (saved.ballColors.empty() || saved.cellStates.empty()) return false;
     m_linesUnchanged = false;
     forgetShortcuts();
@@ -530,7 +530,7 @@ bool CField::restoreBoard(const FieldSnapshot& saved) {
             const int color = position < saved.ballColors.size() ? saved.ballColors[position] : -1;
             if (color >= 0 && color <= CBall::kBlast) {
                 auto ball = makeBall(color, cellCentre(row, col));
-                ball->appear();
+                if (fadeIn) ball->appear();
                 m_field[static_cast<size_t>(index(row, col))] = std::move(ball);
             }
             const int state = cellIndex < saved.cellStates.size() ? saved.cellStates[cellIndex] : CCellBack::Clean;

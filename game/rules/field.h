@@ -194,7 +194,9 @@ public:
 
 private:
     void buildCells(const LevelDescription& level, std::vector<CellPos>& locked);
-    bool restoreBoard(const FieldSnapshot& saved);
+    // fadeIn: the balls appear one by one as on a new board (a saved game);
+    // otherwise they stand at once (an undo).
+    bool restoreBoard(const FieldSnapshot& saved, bool fadeIn);
     void placeFirstBalls(int fillPercent, bool playMode, const std::vector<CellPos>& locked);
     void computeSweepDelays();
     int cellCount() const { return static_cast<int>(m_cells.size()); }

@@ -20,10 +20,10 @@ struct Rect {
     }
 };
 
-// The main-menu button sits in the bottom-right corner; its window
-// description file must place it there. The plaques leave room for a
+// The main-menu button sits in the bottom-right corner, the undo button just
+// above it; their window description file must place them there. The plaques leave room for a
 // seven-digit score in the 24-pixel font.
-constexpr std::array<Rect, 7> kHud = {{
+constexpr std::array<Rect, 8> kHud = {{
     {20.0f, 30.0f, 150.0f, 70.0f, "score"},
     {30.0f, 80.0f, 100.0f, 120.0f, "lives"},
     {20.0f, 130.0f, 90.0f, 166.0f, "level number"},
@@ -31,6 +31,7 @@ constexpr std::array<Rect, 7> kHud = {{
     {660.0f, 4.0f, 796.0f, 140.0f, "streak meter"},
     {648.0f, 44.0f, 692.0f, 86.0f, "streak countdown"},
     {672.0f, 548.0f, 792.0f, 592.0f, "main-menu button"},
+    {672.0f, 512.0f, 792.0f, 548.0f, "undo button"},
 }};
 
 }  // namespace GameScreenRegions

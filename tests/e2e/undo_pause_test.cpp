@@ -1,6 +1,6 @@
-// Keys of the game screen a player leans on: Backspace (or Ctrl+Z) takes
-// the last move back once, P stops the board and its clock until the next
-// key.
+// Keys of the game screen a player leans on: Backspace (or Ctrl+Z, or the
+// undo button) takes the last move back once, P stops the board and its
+// clock until the next key.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -15,6 +15,7 @@
 #include "game/rules/current_game.h"
 #include "game/rules/field.h"
 #include "program_run.h"
+#include "ui/button.h"
 
 namespace fs = std::filesystem;
 
@@ -33,6 +34,12 @@ bool findMove(const CField& board, CellPos& from, CellPos& to) {
         }
     }
     return false;
+}
+
+double meanBrightness(const ReadFrame& frame) {
+    double sum = 0.0;
+    for (const std::uint8_t value : frame.rgb) sum += value;
+    return frame.rgb.empty() ? 0.0 : sum / static_cast<double>(frame.rgb.size());
 }
 
 void expectSameBoard(const FieldSnapshot& a, const FieldSnapshot& b) {
@@ -86,13 +93,34 @@ TEST_F(GameKeys, BackspaceTakesTheLastMoveBackOnceAndPStopsTheClock) {
     EXPECT_FALSE(game->undoLastMove());
     expectSameBoard(board.snapshot(), undone);
 
+    // The same with the undo button, which shows while there is a move to take back.
+    EXPECT_FALSE(game->undoButton()->m_visible);
+    const FieldSnapshot beforeSecond = board.snapshot();
+    ASSERT_TRUE(findMove(board, from, to));
+    const Vec4 c = board.cellCentre(from.row, from.col);
+    const Vec4 d = board.cellCentre(to.row, to.col);
+    run.click(c.x, c.y);
+    run.click(d.x, d.y);
+    ASSERT_TRUE(run.runUntil([&] { return board.ballAt(from) == nullptr; }, 200)) << "the ball never left";
+    ASSERT_TRUE(run.runUntil(atRest, 600));
+    run.frames(2);
+    ASSERT_TRUE(game->undoButton()->m_visible);
+    run.shot("game_undo_button");
+    run.clickWidget(*game->undoButton());
+    ASSERT_TRUE(run.runUntil(atRest, 200));
+    run.frames(2);
+    expectSameBoard(board.snapshot(), beforeSecond);
+    EXPECT_FALSE(game->undoButton()->m_visible);
+
     // P: the board's clock stands until a key wakes the game.
     run.frames(70);  // the clock counts whole seconds
+    const double awake = meanBrightness(run.shot("game_before_pause"));
     run.key(SDLK_p);
     ASSERT_TRUE(game->isPaused());
     const int timeAtPause = board.snapshot().statTimeOnLevel;
     run.frames(150);
-    run.shot("game_paused");
+    // The veil dims the whole screen.
+    EXPECT_LT(meanBrightness(run.shot("game_paused")), 0.75 * awake);
     EXPECT_EQ(board.snapshot().statTimeOnLevel, timeAtPause);
     run.key(SDLK_SPACE);
     EXPECT_FALSE(game->isPaused());

@@ -3,6 +3,8 @@
 // when the owner hears about it and when the click sounds.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "click_sound_fixture.h"
 #include "recording_owner.h"
 #include "ui/button.h"
@@ -134,13 +136,17 @@ protected:
     CTrackBar bar{&owner, nullptr};
 };
 
-TEST_F(TrackBarTest, OnlyAPressOnTheKnobStartsADrag) {
+TEST_F(TrackBarTest, APressOnTheKnobOrTheTrackStartsADragAndOneBesideItDoesNot) {
     EXPECT_FLOAT_EQ(bar.knobX(), 164.0f);
-    EXPECT_FALSE(bar.onLButtonDown(163, 210, 0));
-    EXPECT_FALSE(bar.m_dragging);
+    // Off the track: left of it, right of it, above and below.
+    for (const auto& at : {std::pair{99, 210}, {245, 210}, {170, 199}, {170, 221}}) {
+        EXPECT_FALSE(bar.onLButtonDown(at.first, at.second, 0)) << at.first << "," << at.second;
+        EXPECT_FALSE(bar.m_dragging);
+    }
     EXPECT_FALSE(bar.onMouseMove(120, 210, 0)) << "no drag, no change";
     EXPECT_FLOAT_EQ(bar.m_value, 32.0f);
     EXPECT_TRUE(bar.onLButtonDown(180, 220, 0)) << "right and bottom edges of the knob";
+    EXPECT_FLOAT_EQ(bar.m_value, 32.0f) << "a press on the knob does not move it";
     EXPECT_TRUE(bar.m_dragging);
     bar.m_visible = false;
     EXPECT_FALSE(bar.onLButtonDown(170, 210, 0));
@@ -164,6 +170,21 @@ TEST_F(TrackBarTest, TheKnobCentreFollowsTheCursorClampedAndTheOwnerLearnsAtRele
     EXPECT_FALSE(bar.m_dragging);
     bar.onLButtonUp(0, 0, 0);
     EXPECT_EQ(owner.commands.size(), 1u) << "told once per drag";
+}
+
+TEST_F(TrackBarTest, APressOnTheTrackPutsTheKnobCentreThereAndTheReleaseTellsTheOwner) {
+    const struct {
+        int x;
+        float value;
+    } presses[] = {{148, 20.0f}, {100, 0.0f}, {243, 64.0f}, {116, 4.0f}, {220, 56.0f}};  // each beside the knob
+    for (const auto& p : presses) {
+        owner.commands.clear();
+        EXPECT_TRUE(bar.onLButtonDown(p.x, 210, 0)) << p.x;
+        EXPECT_FLOAT_EQ(bar.m_value, p.value) << p.x;
+        EXPECT_TRUE(bar.m_dragging);
+        bar.onLButtonUp(p.x, 210, 0);
+        EXPECT_EQ(owner.commands.size(), 1u) << p.x;
+    }
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ void makeWidgets(const ArtContext& ctx) {
   ctx.tree.writePicture(*paintEditBox(512, 64, 440), "mui/edit_box.tga");
   ctx.tree.writePicture(*paintPadlock(64), "mui/locked.tga");
   ctx.tree.writePicture(*paintButton("MENU", 128, 32, 15), "dat/maun_menu_btn.tga");
+  ctx.tree.writePicture(*paintButton("UNDO", 128, 32, 15), "dat/undo_btn.tga");
 }
 
 }  // namespace artgen
