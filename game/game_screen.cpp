@@ -218,15 +218,7 @@ void CGameScreen::drawPaused() const {
     c.setTexturing(false);
     c.setBlend(CanvasBlend::Alpha);
     c.setColor(0.0f, 0.0f, 0.05f, 0.55f);
-    CanvasPoint corners[4];
-    const float xs[4] = {0.0f, 0.0f, w, w};
-    const float ys[4] = {0.0f, h, 0.0f, h};
-    for (int i = 0; i < 4; ++i) {
-        corners[i].x = xs[i];
-        corners[i].y = ys[i];
-        corners[i].z = kZ;
-    }
-    c.drawShape(CanvasShape::Strip, {corners[0], corners[1], corners[2], corners[3]}, false);
+    c.drawShape(CanvasShape::Strip, {{0.0f, 0.0f, kZ}, {0.0f, h, kZ}, {w, 0.0f, kZ}, {w, h, kZ}}, false);
     c.setColor(1.0f, 1.0f, 1.0f, 1.0f);
     const char* text = "Paused";
     const float width = m_resources.textWidth(text, kTextSize);

@@ -76,13 +76,9 @@ CPoint CProgram::keepOnScreen(CPoint corner, CPoint clientSize, CPoint desktopSi
 
 CPoint CProgram::firstWindowSize(CPoint desktop, CPoint logical) {
     if (desktop.x <= 0 || desktop.y <= 0 || logical.x <= 0 || logical.y <= 0) return logical;
-    const long roomX = desktop.x * 3L / 4;
-    const long roomY = desktop.y * 3L / 4;
-    // The height that fits both ways, then the width of that height.
-    long height = std::min(roomY, roomX * logical.y / logical.x);
-    if (height < logical.y && desktop.x >= logical.x && desktop.y >= logical.y) height = logical.y;
-    height = std::max(1L, std::min<long>(height, desktop.y));
-    return {static_cast<int>(height * logical.x / logical.y), static_cast<int>(height)};
+    const CPoint size = CApplication::surfaceSizeFor(desktop.x * 3 / 4, desktop.y * 3 / 4, logical.x, logical.y);
+    if (size.y < logical.y && desktop.x >= logical.x && desktop.y >= logical.y) return logical;
+    return size;
 }
 
 bool CProgram::hasExtension(const char* extensionString, const char* name) {

@@ -25,24 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A resting ball that may move and a free cell it can reach.
-bool findMove(const CField& board, CellPos& from, CellPos& to) {
-    for (const CellPos& ball : board.cells()) {
-        const CBall* b = board.ballAt(ball);
-        if (!b || b->state() != CBall::Idle) continue;
-        if (board.cellBackAt(ball.row, ball.col)->state() == CCellBack::Locked) continue;
-        for (const CellPos& cell : board.cells()) {
-            if (board.ballAt(cell)) continue;
-            std::vector<CellPos> path;
-            if (board.findPath(ball.row, ball.col, cell.row, cell.col, path)) {
-                from = ball;
-                to = cell;
-                return true;
-            }
-        }
-    }
-    return false;
-}
 
 bool isNeighbour(const CField& board, CellPos a, CellPos b) {
     for (const CellPos& n : board.geometry().neighbours(a.row, a.col)) {
@@ -148,7 +130,7 @@ TEST_F(FirstRun, APlayerTourOfTheWholeProgramSurvivesARestart) {
         // A move: pick up a ball, let go over a free cell it can reach.
         CField& board = *game.game().board();
         CellPos from, to;
-        ASSERT_TRUE(findMove(board, from, to));
+        ASSERT_TRUE(findBoardMove(board, from, to));
         const int color = board.ballAt(from)->color();
         const Vec4 a = board.cellCentre(from.row, from.col);
         const Vec4 b = board.cellCentre(to.row, to.col);

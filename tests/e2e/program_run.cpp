@@ -12,6 +12,7 @@
 #include "app/application.h"
 #include "files/paths.h"
 #include "game/game_screen.h"
+#include "game/rules/field.h"
 #include "screens/level_select_window.h"
 #include "screens/main_menu_screen.h"
 #include "ui/button.h"
@@ -59,6 +60,24 @@ void ProgramRun::shutDown() { m_program.shutDown(); }
 void ProgramRun::focus(bool gained) {
     pushWindowEvent(gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
     frame();
+}
+
+bool findBoardMove(const CField& board, CellPos& from, CellPos& to) {
+    for (const CellPos& ball : board.cells()) {
+        const CBall* b = board.ballAt(ball);
+        if (!b || b->state() != CBall::Idle) continue;
+        if (board.cellBackAt(ball.row, ball.col)->state() == CCellBack::Locked) continue;
+        for (const CellPos& cell : board.cells()) {
+            if (board.ballAt(cell)) continue;
+            std::vector<CellPos> path;
+            if (board.findPath(ball.row, ball.col, cell.row, cell.col, path)) {
+                from = ball;
+                to = cell;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 CGameScreen* ProgramRun::startGameFromMenu() {

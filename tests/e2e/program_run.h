@@ -30,6 +30,13 @@ struct ReadFrame {
     }
 };
 
+struct CellPos;
+class CField;
+
+// A resting, unlocked ball and a free cell it can reach: a move a player
+// could make now. False when the board offers none.
+bool findBoardMove(const CField& board, CellPos& from, CellPos& to);
+
 class ProgramRun {
 public:
     static constexpr float kFrameMs = 16.0f;

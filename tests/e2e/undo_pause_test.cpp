@@ -21,20 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The first ball with a free cell it can reach, and that cell.
-bool findMove(const CField& board, CellPos& from, CellPos& to) {
-    for (const CellPos& ball : board.cells()) {
-        if (!board.ballAt(ball) || board.ballAt(ball)->state() != CBall::Idle) continue;
-        for (const CellPos& cell : board.cells()) {
-            std::vector<CellPos> path;
-            if (board.ballAt(cell) || !board.findPath(ball.row, ball.col, cell.row, cell.col, path)) continue;
-            from = ball;
-            to = cell;
-            return true;
-        }
-    }
-    return false;
-}
 
 double meanBrightness(const ReadFrame& frame) {
     double sum = 0.0;
@@ -76,7 +62,7 @@ TEST_F(GameKeys, BackspaceTakesTheLastMoveBackOnceAndPStopsTheClock) {
     // A move, then Backspace: the board as it was before the move.
     const FieldSnapshot before = board.snapshot();
     CellPos from, to;
-    ASSERT_TRUE(findMove(board, from, to));
+    ASSERT_TRUE(findBoardMove(board, from, to));
     const Vec4 a = board.cellCentre(from.row, from.col);
     const Vec4 b = board.cellCentre(to.row, to.col);
     run.click(a.x, a.y);
@@ -96,7 +82,7 @@ TEST_F(GameKeys, BackspaceTakesTheLastMoveBackOnceAndPStopsTheClock) {
     // The same with the undo button, which shows while there is a move to take back.
     EXPECT_FALSE(game->undoButton()->m_visible);
     const FieldSnapshot beforeSecond = board.snapshot();
-    ASSERT_TRUE(findMove(board, from, to));
+    ASSERT_TRUE(findBoardMove(board, from, to));
     const Vec4 c = board.cellCentre(from.row, from.col);
     const Vec4 d = board.cellCentre(to.row, to.col);
     run.click(c.x, c.y);
