@@ -8,6 +8,10 @@ namespace {
 // Keeps the steps lines short enough to read in an editor.
 constexpr size_t kStepsPerLine = 24;
 
+std::string withPair(const char* word, int a, int b) {
+    return std::string(word) + " " + std::to_string(a) + " " + std::to_string(b);
+}
+
 CGameRecorder* g_active = nullptr;
 
 }  // namespace
@@ -72,11 +76,14 @@ void CGameRecorder::writeEnd(const CField& board) {
     m_board = nullptr;
 }
 
-void CGameRecorder::scoreSet(const CField& board, int score) {
+// A line of its own about the recorded board: it ends the run of steps before it.
+void CGameRecorder::event(const CField& board, const std::string& text) {
     if (&board != m_board) return;
     flushSteps();
-    line("score " + std::to_string(score));
+    line(text);
 }
+
+void CGameRecorder::scoreSet(const CField& board, int score) { event(board, "score " + std::to_string(score)); }
 
 void CGameRecorder::step(const CField& board, float dtMs) {
     if (&board != m_board) return;
@@ -89,7 +96,7 @@ void CGameRecorder::preview(const CField& board, int x, int y) {
     if (&board != m_board) return;
     if (!m_havePointer || x != m_pointerX || y != m_pointerY) {
         flushSteps();
-        line("pointer " + std::to_string(x) + " " + std::to_string(y));
+        line(withPair("pointer", x, y));
         m_havePointer = true;
         m_pointerX = x;
         m_pointerY = y;
@@ -97,41 +104,17 @@ void CGameRecorder::preview(const CField& board, int x, int y) {
     token("p");
 }
 
-void CGameRecorder::pickUp(const CField& board, int row, int col) {
-    if (&board != m_board) return;
-    flushSteps();
-    line("pick " + std::to_string(row) + " " + std::to_string(col));
-}
+void CGameRecorder::pickUp(const CField& board, int row, int col) { event(board, withPair("pick", row, col)); }
 
-void CGameRecorder::move(const CField& board, int row, int col) {
-    if (&board != m_board) return;
-    flushSteps();
-    line("move " + std::to_string(row) + " " + std::to_string(col));
-}
+void CGameRecorder::move(const CField& board, int row, int col) { event(board, withPair("move", row, col)); }
 
-void CGameRecorder::clearSelection(const CField& board) {
-    if (&board != m_board) return;
-    flushSteps();
-    line("clear");
-}
+void CGameRecorder::clearSelection(const CField& board) { event(board, "clear"); }
 
-void CGameRecorder::undo(const CField& board) {
-    if (&board != m_board) return;
-    flushSteps();
-    line("undo");
-}
+void CGameRecorder::undo(const CField& board) { event(board, "undo"); }
 
-void CGameRecorder::click(const CField& board, int x, int y) {
-    if (&board != m_board) return;
-    flushSteps();
-    line("click " + std::to_string(x) + " " + std::to_string(y));
-}
+void CGameRecorder::click(const CField& board, int x, int y) { event(board, withPair("click", x, y)); }
 
-void CGameRecorder::restored(const CField& board) {
-    if (&board != m_board) return;
-    flushSteps();
-    line("restored");
-}
+void CGameRecorder::restored(const CField& board) { event(board, "restored"); }
 
 namespace GameRecord {
 

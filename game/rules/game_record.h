@@ -59,6 +59,7 @@ public:
 private:
     void token(const std::string& text);
     void line(const std::string& text);
+    void event(const CField& board, const std::string& text);
     void flushSteps();
     void writeEnd(const CField& board);
 
