@@ -41,14 +41,9 @@ float randomPercent() { return static_cast<float>(DecorRandom::below(100)); }
 
 // A random direction in the plane of the board, normalised.
 Vec4 randomDirection() {
-    float dx = static_cast<float>(DecorRandom::below(100) - 50);
-    float dy = static_cast<float>(DecorRandom::below(100) - 50);
-    const float length = std::sqrt(dx * dx + dy * dy);
-    if (length > 0.0f) {
-        dx /= length;
-        dy /= length;
-    }
-    return Vec4{dx, dy, 0.0f, 0.0f};
+    const float dx = static_cast<float>(DecorRandom::below(100) - 50);
+    const float dy = static_cast<float>(DecorRandom::below(100) - 50);
+    return planeDirection(dx, dy);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // with components from 0 to 1.
 #pragma once
 
+#include <cmath>
+
 struct Vec4 {
     float x = 0.0f;
     float y = 0.0f;
@@ -16,3 +18,14 @@ struct Color {
     float b = 1.0f;
     float a = 1.0f;
 };
+
+// (dx, dy) scaled to length 1 in the plane of the screen; no offset stays no
+// direction.
+inline Vec4 planeDirection(float dx, float dy) {
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length > 0.0f) {
+        dx /= length;
+        dy /= length;
+    }
+    return Vec4{dx, dy, 0.0f, 0.0f};
+}

@@ -46,15 +46,12 @@ void CBall::startMoving() {
 }
 
 Vec4 CBall::burstVelocity() {
-    float dx = static_cast<float>(Random::below(100) - 50);
-    float dy = static_cast<float>(Random::below(100) - 50);
-    const float length = std::sqrt(dx * dx + dy * dy);
-    if (length > 0.0f) {
-        dx /= length;
-        dy /= length;
-    }
+    // One draw after the other: the order of the draws is part of the game.
+    const float dx = static_cast<float>(Random::below(100) - 50);
+    const float dy = static_cast<float>(Random::below(100) - 50);
+    const Vec4 direction = planeDirection(dx, dy);
     const float speed = 4.0f + 0.1f * static_cast<float>(Random::below(60) - 30);
-    return Vec4{dx * speed, dy * speed, 0.0f, 0.0f};
+    return Vec4{direction.x * speed, direction.y * speed, 0.0f, 0.0f};
 }
 
 void CBall::spawnExplosionParticles(const Vec4& position, FieldHost& host) {
