@@ -13,11 +13,6 @@ constexpr float kMaxStepMs = 30.0f;
 constexpr std::uint32_t kIdleSleepMs = 100;
 constexpr int kRefusedFullScreenWidths[] = {320, 400, 640};
 
-std::unique_ptr<CApplication>& theApplication() {
-    static std::unique_ptr<CApplication> application;
-    return application;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -25,15 +20,14 @@ std::unique_ptr<CApplication>& theApplication() {
 
 CApplication::CApplication(std::string name) : m_name(std::move(name)) {}
 
-CApplication* CApplication::instance(const std::string& name) {
-    auto& application = theApplication();
-    if (!application) application.reset(new CApplication(name));
-    return application.get();
+CApplication::~CApplication() { shutdownWindow(); }
+
+CObjectSlot<CApplication>& CApplication::slot() {
+    static CObjectSlot<CApplication> theApplication("the application");
+    return theApplication;
 }
 
-CApplication* CApplication::get() { return theApplication().get(); }
-
-void CApplication::destroy() { theApplication().reset(); }
+CApplication* CApplication::get() { return slot().find(); }
 
 // ---------------------------------------------------------------------------
 // Screen stack and dialog list

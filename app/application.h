@@ -10,17 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "app/core/owned.h"
 #include "app/input.h"
 #include "app/platform/platform_window.h"
 #include "app/screen.h"
 
 class CApplication {
 public:
-    // The single object: instance creates it on the first call, get returns it
-    // (null before), destroy deletes it.
-    static CApplication* instance(const std::string& name);
+    // The one application, held by its owner as a CProgramApplication; get()
+    // returns it while it is held (null before and after). Going, it closes
+    // its window and the rendering context.
+    explicit CApplication(std::string name);
+    ~CApplication();
+    CApplication(const CApplication&) = delete;
+    CApplication& operator=(const CApplication&) = delete;
+    static CObjectSlot<CApplication>& slot();
     static CApplication* get();
-    static void destroy();
 
     // --- Screen stack and dialog list ---------------------------------------
     void pushScreen(CScreen* screen);
@@ -123,7 +128,6 @@ public:
     unsigned m_frameRate = 60;  // frames per second; 0 = uncapped
 
 private:
-    explicit CApplication(std::string name);
     void dispatch(const PlatformEvent& event);
     void requestQuit(int exitCode);
     void closeFrontNow(bool deferred);
@@ -158,3 +162,5 @@ private:
     std::function<void(bool)> m_musicPacer;
     std::function<void()> m_musicPoll;
 };
+
+using CProgramApplication = COwned<CApplication, CApplication::slot>;

@@ -210,27 +210,9 @@ void CResourcePack::decipher(unsigned char* data, size_t size, const std::string
     }
 }
 
-namespace {
-std::map<std::string, std::unique_ptr<CResourcePack>>& registry() {
-    static std::map<std::string, std::unique_ptr<CResourcePack>> packs;
-    return packs;
-}
-}  // namespace
-
-CResourcePack* createPack(const std::string& name) {
-    auto& slot = registry()[name];
-    slot = std::make_unique<CResourcePack>();
-    return slot.get();
+CObjectSlot<CResourcePack>& mainPackSlot() {
+    static CObjectSlot<CResourcePack> slot("the main resource pack");
+    return slot;
 }
 
-CResourcePack* getPack(const std::string& name) {
-    const auto found = registry().find(name);
-    return found == registry().end() ? nullptr : found->second.get();
-}
-
-void destroyPack(const std::string& name) { registry().erase(name); }
-
-CResourcePack& mainPack() {
-    CResourcePack* pack = getPack("main");
-    return pack ? *pack : *createPack("main");
-}
+CResourcePack& mainPack() { return mainPackSlot().get(); }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/owned.h"
+
 // The bytes of one requested file. A name found neither in the archive nor on
 // disk gives an empty block with missing set; nothing may read past size().
 struct CFileBlock {
@@ -62,10 +64,8 @@ private:
     std::string m_key;
 };
 
-// The registry of packs by name; the program uses one, "main".
-CResourcePack* createPack(const std::string& name);
-CResourcePack* getPack(const std::string& name);
-void destroyPack(const std::string& name);
-
-// The "main" pack, created on first use.
+// The program's pack. Its owner holds a CMainPack; mainPack() fails loudly
+// before the owner has made it or after it is gone.
+CObjectSlot<CResourcePack>& mainPackSlot();
+using CMainPack = COwned<CResourcePack, mainPackSlot>;
 CResourcePack& mainPack();

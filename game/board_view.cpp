@@ -9,7 +9,7 @@
 #include "game/hint_popup.h"
 #include "game/rules/field.h"
 
-CBoardView::CBoardView(CGameResources& resources) : m_resources(resources) {}
+CBoardView::CBoardView(CGameResources& resources, CEffects& effects) : m_resources(resources), m_effects(effects) {}
 
 CBoardView::~CBoardView() { clear(); }
 
@@ -41,7 +41,7 @@ void CBoardView::update(float elapsedMs) {
 }
 
 void CBoardView::updateEffects(float elapsedMs) {
-    if (CEffects* particles = effects()) particles->update(elapsedMs);
+    m_effects.update(elapsedMs);
 }
 
 void CBoardView::drawBoard() const {
@@ -54,7 +54,7 @@ void CBoardView::drawBoard() const {
 
 void CBoardView::drawOverBoard(int livesBeforeLoss) const {
     for (const auto& hint : m_hints) hint->draw();
-    if (CEffects* particles = effects()) particles->draw();
+    m_effects.draw();
     if (m_board) drawFieldStatistics(*m_board, livesBeforeLoss);
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class CEffects;
 class CField;
 class CFieldController;
 class CGameResources;
@@ -17,7 +18,9 @@ class CHintPopup;
 
 class CBoardView {
 public:
-    explicit CBoardView(CGameResources& resources);
+    // The effects are the ones the board's particles and texts are spawned
+    // into; the view updates and draws them.
+    CBoardView(CGameResources& resources, CEffects& effects);
     ~CBoardView();
     CBoardView(const CBoardView&) = delete;
     CBoardView& operator=(const CBoardView&) = delete;
@@ -58,6 +61,7 @@ public:
 
 private:
     CGameResources& m_resources;
+    CEffects& m_effects;
     CField* m_board = nullptr;
     std::unique_ptr<CFieldController> m_controller;
     std::vector<std::unique_ptr<CHintPopup>> m_hints;

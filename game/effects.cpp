@@ -17,8 +17,6 @@ constexpr float kTextBaseFade = 0.02f;
 constexpr float kTextFadeSpread = 0.0001f;
 constexpr float kTextBaseDelayMs = 200.0f;
 
-std::unique_ptr<CEffects> g_effects;
-
 // Removes finished elements in one pass, keeping the order of the others
 // (thousands of sparks live at once; erasing one by one would shift the list
 // for every spark that goes).
@@ -174,14 +172,9 @@ void CEffects::drawParticles() const {
     c.setColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-CEffects& createEffects() {
-    if (!g_effects) {
-        const CGameResources* resources = gameResources();
-        g_effects = std::make_unique<CEffects>(resources ? resources->particles() : nullptr, resources);
-    }
-    return *g_effects;
+CObjectSlot<CEffects>& effectsSlot() {
+    static CObjectSlot<CEffects> slot("the effects manager");
+    return slot;
 }
 
-CEffects* effects() { return g_effects.get(); }
-
-void destroyEffects() { g_effects.reset(); }
+CEffects* effects() { return effectsSlot().find(); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/owned.h"
 #include "app/core/vec4.h"
 #include "graphics/sheet_sprite.h"
 
@@ -72,8 +73,9 @@ private:
     std::vector<std::unique_ptr<CFloatingText>> m_texts;
 };
 
-// The program's manager: the first game screen creates it from the game
-// resources (later calls return the same one); it lives until exit.
-CEffects& createEffects();
+// The program's manager, made from the game resources and held by its owner
+// as a CProgramEffects; the game screen draws the one it is given, and the
+// board's effects reach it through effects() (null while none is held).
+CObjectSlot<CEffects>& effectsSlot();
+using CProgramEffects = COwned<CEffects, effectsSlot>;
 CEffects* effects();
-void destroyEffects();

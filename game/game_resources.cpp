@@ -8,7 +8,6 @@
 namespace {
 
 constexpr float kDemonstrationFps = 15.0f;
-std::unique_ptr<CGameResources> g_gameResources;
 
 }  // namespace
 
@@ -105,14 +104,9 @@ const CHintRecord* CGameResources::hint(int index) const {
     return index >= 0 && static_cast<size_t>(index) < m_hints.size() ? &m_hints[static_cast<size_t>(index)] : nullptr;
 }
 
-CGameResources& createGameResources(CResourcePack* pack, CSoundManager* sounds) {
-    if (!g_gameResources) {
-        g_gameResources = std::make_unique<CGameResources>(pack);
-        g_gameResources->load(sounds);
-    }
-    return *g_gameResources;
+CObjectSlot<CGameResources>& gameResourcesSlot() {
+    static CObjectSlot<CGameResources> slot("the game resources");
+    return slot;
 }
 
-CGameResources* gameResources() { return g_gameResources.get(); }
-
-void destroyGameResources() { g_gameResources.reset(); }
+CGameResources* gameResources() { return gameResourcesSlot().find(); }

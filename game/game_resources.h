@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/core/owned.h"
 #include "game/hint_record.h"
 #include "game/rules/board_sounds.h"
 #include "graphics/font.h"
@@ -89,9 +90,9 @@ private:
     std::vector<CHintRecord> m_hints;
 };
 
-// The program's one set: created at start-up (a second call returns the first
-// set untouched), read through the accessor (null before creation or after
-// destruction), destroyed at exit.
-CGameResources& createGameResources(CResourcePack* pack, CSoundManager* sounds);
+// The program's one set, held by its owner as a CProgramGameResources from
+// the end of the splash picture to shutdown; gameResources() is null outside
+// that span.
+CObjectSlot<CGameResources>& gameResourcesSlot();
+using CProgramGameResources = COwned<CGameResources, gameResourcesSlot>;
 CGameResources* gameResources();
-void destroyGameResources();

@@ -32,11 +32,6 @@ constexpr int kDialogWidth = 512;
 constexpr int kDialogHeight = 256;
 constexpr const char* kUnplayableTitle = "Next level";
 
-CGameResources& sharedResources() {
-    if (CGameResources* resources = gameResources()) return *resources;
-    return createGameResources(&mainPack(), soundManager());
-}
-
 CMusicPlayer& music() { return *config().m_music_player; }
 
 }  // namespace
@@ -48,13 +43,14 @@ const std::vector<std::string>& CGameScreen::playlist() {
     return tracks;
 }
 
-CGameScreen::CGameScreen(int startingLevel, CScoreTable& scoreTable)
-    : CGameScreen(startingLevel, scoreTable, CCurrentGame::playBoards(&gameFieldHost())) {}
+CGameScreen::CGameScreen(int startingLevel, CScoreTable& scoreTable, CGameResources& resources, CEffects& effects)
+    : CGameScreen(startingLevel, scoreTable, resources, effects, CCurrentGame::playBoards(&gameFieldHost())) {}
 
-CGameScreen::CGameScreen(int startingLevel, CScoreTable& scoreTable, CCurrentGame::BoardBuilder build)
-    : m_resources((createEffects(), sharedResources())),
+CGameScreen::CGameScreen(int startingLevel, CScoreTable& scoreTable, CGameResources& resources, CEffects& effects,
+                         CCurrentGame::BoardBuilder build)
+    : m_resources(resources),
       m_game(startingLevel, std::move(build)),
-      m_view(m_resources),
+      m_view(m_resources, effects),
       m_scoreTable(scoreTable) {
     m_view.setBoard(m_game.board());
     // The activation that follows the push replaces the list; until then the

@@ -14,6 +14,7 @@
 #include "screens/kept_game.h"
 
 class CButton;
+class CEffects;
 class CEnterNameDialog;
 class CFieldController;
 class CGameResources;
@@ -34,10 +35,12 @@ public:
     // The game's tracks, in the order they follow one another.
     static const std::vector<std::string>& playlist();
 
-    CGameScreen(int startingLevel, CScoreTable& scoreTable);
+    // The screen draws with the given art and effects manager; both outlive it.
+    CGameScreen(int startingLevel, CScoreTable& scoreTable, CGameResources& resources, CEffects& effects);
     // Boards built by build instead of from the level files as the game
     // plays them (a fixed seed or pointer for tools and tests).
-    CGameScreen(int startingLevel, CScoreTable& scoreTable, CCurrentGame::BoardBuilder build);
+    CGameScreen(int startingLevel, CScoreTable& scoreTable, CGameResources& resources, CEffects& effects,
+                CCurrentGame::BoardBuilder build);
     ~CGameScreen() override;
 
     bool onLButtonUp(int x, int y, unsigned flags) override;

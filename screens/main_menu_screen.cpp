@@ -15,7 +15,6 @@
 #include "files/saved_file_check.h"
 #include "game/rules/current_game.h"
 #include "game/rules/field_save.h"
-#include "game/game_resources.h"
 #include "graphics/canvas.h"
 #include "screens/continue_dialog.h"
 #include "screens/help_window.h"
@@ -127,7 +126,6 @@ CMainMenuScreen::~CMainMenuScreen() {
     m_scoreWindow.reset();
     m_dragons = CDragonFlock();
     m_resources.reset();
-    destroyGameResources();
 }
 
 // --- The score table and the saved game --------------------------------------

@@ -71,17 +71,9 @@ bool CSoundManager::isSoundPlaying(int id) const {
     return it != m_sounds.end() && m_output.mixer().isPlaying(it->second->buffer);
 }
 
-namespace {
-std::unique_ptr<CSoundManager> g_soundManager;
+CObjectSlot<CSoundManager>& soundManagerSlot() {
+    static CObjectSlot<CSoundManager> slot("the sound manager");
+    return slot;
 }
 
-CSoundManager* soundManager() { return g_soundManager.get(); }
-
-CSoundManager& createSoundManager() { return createSoundManager(audioOutput()); }
-
-CSoundManager& createSoundManager(CAudioOutput& output) {
-    g_soundManager = std::make_unique<CSoundManager>(output);
-    return *g_soundManager;
-}
-
-void destroySoundManager() { g_soundManager.reset(); }
+CSoundManager* soundManager() { return soundManagerSlot().find(); }

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "app/core/owned.h"
 #include "sound/mixer.h"
 #include "sound/wav_reader.h"
 
@@ -70,9 +71,9 @@ private:
     std::set<std::string> m_reportedFiles;
 };
 
-// The program's single sound effect manager, created by start-up before the
-// window and destroyed at shutdown; null outside that span.
+// The program's sound effect manager: its owner (start-up, before the window)
+// holds a CProgramSounds; soundManager() is null while none is held, and the
+// game then plays no sounds.
+CObjectSlot<CSoundManager>& soundManagerSlot();
+using CProgramSounds = COwned<CSoundManager, soundManagerSlot>;
 CSoundManager* soundManager();
-CSoundManager& createSoundManager();  // on the program's audio output
-CSoundManager& createSoundManager(CAudioOutput& output);
-void destroySoundManager();

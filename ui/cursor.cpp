@@ -12,34 +12,30 @@ namespace {
 
 constexpr float kCursorDepth = 40.0f;
 
-struct DrawnCursor {
-    std::unique_ptr<CSheetSprite> sprite;
-    bool inUse = false;
-};
-
-DrawnCursor g_cursor;
-
 }  // namespace
 
-void createCursor() {
+CDrawnCursor::CDrawnCursor() {
     const CInterfaceResources* resources = interfaceResources();
     const CSheetSprite* prototype = resources != nullptr ? resources->cursorSprite() : nullptr;
-    g_cursor.sprite = prototype != nullptr ? std::make_unique<CSheetSprite>(*prototype)
-                                           : std::make_unique<CSheetSprite>(nullptr, "");
-    g_cursor.sprite->setBlend(true);
-    g_cursor.sprite->m_upright = true;
-    g_cursor.inUse = true;
+    sprite = prototype != nullptr ? std::make_unique<CSheetSprite>(*prototype) : std::make_unique<CSheetSprite>(nullptr, "");
+    sprite->setBlend(true);
+    sprite->m_upright = true;
 }
 
-void destroyCursor() {
-    g_cursor.sprite.reset();
-    g_cursor.inUse = false;
+CDrawnCursor::~CDrawnCursor() = default;
+
+CObjectSlot<CDrawnCursor>& drawnCursorSlot() {
+    static CObjectSlot<CDrawnCursor> slot("the drawn cursor");
+    return slot;
 }
 
-bool isDrawnCursorInUse() { return g_cursor.inUse; }
+bool isDrawnCursorInUse() {
+    const CDrawnCursor* cursor = drawnCursorSlot().find();
+    return cursor != nullptr && cursor->inUse;
+}
 
 void updateCursor(float elapsedMs) {
-    if (g_cursor.sprite) g_cursor.sprite->update(elapsedMs);
+    if (CDrawnCursor* cursor = drawnCursorSlot().find()) cursor->sprite->update(elapsedMs);
 }
 
 // Showing and hiding the system cursor happens only when the pointer crosses
@@ -47,22 +43,23 @@ void updateCursor(float elapsedMs) {
 // balanced.
 void drawCursor() {
     CApplication* app = CApplication::get();
-    if (!g_cursor.sprite || app == nullptr) return;
+    CDrawnCursor* cursor = drawnCursorSlot().find();
+    if (cursor == nullptr || app == nullptr) return;
     app->input().refresh();
     const CPoint pointer = app->input().cursorPosition();
     if (pointer.y < 0) {
-        if (g_cursor.inUse) {
-            g_cursor.inUse = false;
+        if (cursor->inUse) {
+            cursor->inUse = false;
             Platform::showSystemCursor(true);
         }
         return;
     }
-    if (!g_cursor.inUse) {
-        g_cursor.inUse = true;
+    if (!cursor->inUse) {
+        cursor->inUse = true;
         Platform::showSystemCursor(false);
     }
     const float x = static_cast<float>(pointer.x);
     const float y = static_cast<float>(pointer.y);
-    g_cursor.sprite->m_position = Vec4{x, y, kCursorDepth, 1.0f};
-    canvas().drawSprite(*g_cursor.sprite, x, y, kCursorDepth);
+    cursor->sprite->m_position = Vec4{x, y, kCursorDepth, 1.0f};
+    canvas().drawSprite(*cursor->sprite, x, y, kCursorDepth);
 }

@@ -4,10 +4,29 @@
 // (the pointer above the client area) the system cursor comes back.
 #pragma once
 
-// After the interface resources are loaded. Start-up hides the system cursor
-// right after this call.
-void createCursor();
-void destroyCursor();
+#include <memory>
+
+#include "app/core/owned.h"
+
+class CSheetSprite;
+
+// The drawn cursor itself. Made after the interface resources are loaded
+// (start-up hides the system cursor right after); its owner holds it as a
+// CProgramCursor, and while none is held nothing is drawn.
+class CDrawnCursor {
+public:
+    CDrawnCursor();
+    ~CDrawnCursor();
+    CDrawnCursor(const CDrawnCursor&) = delete;
+    CDrawnCursor& operator=(const CDrawnCursor&) = delete;
+
+    std::unique_ptr<CSheetSprite> sprite;
+    bool inUse = true;
+};
+
+CObjectSlot<CDrawnCursor>& drawnCursorSlot();
+using CProgramCursor = COwned<CDrawnCursor, drawnCursorSlot>;
+
 // Screens call this from their update.
 void updateCursor(float elapsedMs);
 void drawCursor();

@@ -12,3 +12,13 @@ void logMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Writes the closing line.
 void closeLog();
+
+// Keeps the log open while it lives: the owner's first member, so the closing
+// line is the last thing written.
+class CLogSession {
+public:
+    explicit CLogSession(const char* path) { openLog(path); }
+    ~CLogSession() { closeLog(); }
+    CLogSession(const CLogSession&) = delete;
+    CLogSession& operator=(const CLogSession&) = delete;
+};

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -27,19 +28,25 @@
 #include "game/game_screen.h"
 #include "graphics/gl_extensions.h"
 #include "screens/main_menu_screen.h"
+#include "sound/audio_output.h"
 #include "sound/sound_manager.h"
 #include "sound/sound_message.h"
 #include "ui/cursor.h"
 
 namespace {
 
-constexpr const char* kPackName = "main";
+constexpr const char* kApplicationName = "main";
 
 void showSoundMessage(const char* text, const char* caption) { Platform::showMessageBox(caption, text); }
 
-std::unique_ptr<CKeptGame> makeGameScreen(int level, CScoreTable& table) {
-    return std::make_unique<CGameScreen>(level, table);
-}
+// While it lives, a sound file that fails is told in the platform's box (or,
+// in unattended runs, in the log).
+struct SoundMessageBoxes {
+    SoundMessageBoxes() { SoundMessage::setShowFunction(&showSoundMessage); }
+    ~SoundMessageBoxes() { SoundMessage::setShowFunction(nullptr); }
+    SoundMessageBoxes(const SoundMessageBoxes&) = delete;
+    SoundMessageBoxes& operator=(const SoundMessageBoxes&) = delete;
+};
 
 // What the settings file keeps of the window. Our window is placed by its
 // client area, so that is the corner kept; in full screen the corner the
@@ -60,13 +67,68 @@ CConfig::WindowState windowState(const CApplication& app) {
     return state;
 }
 
+// The shutdown steps outside the objects themselves, taken when a started
+// program comes down, after the menu has saved the score table: the settings
+// are saved with the window as the player left it, the window is hidden, the
+// system cursor comes back and the music stops before the sound device goes.
+class ClosingSteps {
+public:
+    explicit ClosingSteps(CApplication& app) : m_app(app) {}
+    ClosingSteps(const ClosingSteps&) = delete;
+    ClosingSteps& operator=(const ClosingSteps&) = delete;
+
+    ~ClosingSteps() {
+        // The window's size as the player left it (resized, maximized) is the
+        // size of the next start.
+        const CPoint windowed = m_app.windowedSize();
+        if (windowed.x > 0 && windowed.y > 0) {
+            config().m_window_width = windowed.x;
+            config().m_window_height = windowed.y;
+        }
+        config().save(windowState(m_app), soundManager());
+
+        if (m_app.window()) m_app.window()->hide();
+        Platform::showSystemCursor(true);
+        m_app.setMusicPacer(nullptr);
+        m_app.setMusicPoll(nullptr);
+        config().m_music_player->stop();
+    }
+
+private:
+    CApplication& m_app;
+};
+
 }  // namespace
+
+// What the program owns, each member after the ones it needs, so that the
+// language takes them apart in reverse: the cursor and the menu (which saves
+// the score table as it goes) first, then the closing steps (the settings,
+// the music), the effects and the pictures while the rendering context still
+// exists, the sounds before the window, and the log's closing line last. The
+// first four are made together as start-up begins, the others as start-up
+// reaches them.
+struct CProgram::Objects {
+    explicit Objects(const std::string& logPath) : log(logPath.c_str()), application(kApplicationName) {}
+
+    CLogSession log;
+    CMainPack pack;
+    CProgramApplication application;
+    CProgramSounds sounds{audioOutput()};
+    std::optional<SoundMessageBoxes> soundMessages;  // once the window exists
+    std::optional<CProgramGameResources> gameResources;
+    std::optional<CProgramEffects> effects;
+    std::optional<ClosingSteps> closing;  // once the program has started
+    std::unique_ptr<CMainMenuScreen> mainMenu;
+    std::optional<CProgramCursor> cursor;  // a copy of the menu's cursor sprite
+};
 
 CProgram::CProgram() = default;
 
 CProgram::~CProgram() {
     if (m_started) shutDown();
 }
+
+CMainMenuScreen* CProgram::mainMenu() const { return m_objects ? m_objects->mainMenu.get() : nullptr; }
 
 CPoint CProgram::keepOnScreen(CPoint corner, CPoint clientSize, CPoint desktopSize) {
     if (desktopSize.x <= corner.x + clientSize.x / 2) corner.x /= 2;
@@ -93,16 +155,16 @@ bool CProgram::hasExtension(const char* extensionString, const char* name) {
 }
 
 bool CProgram::start() {
-    openLog(Paths::writtenPath(Paths::Written::Log, kLogFile).c_str());
+    m_objects.reset();
+    m_objects = std::make_unique<Objects>(Paths::writtenPath(Paths::Written::Log, kLogFile));
     if (!Paths::rootDirectory().empty()) logMessage("Data: %s", Paths::rootDirectory().c_str());
-    createPack(kPackName);
-    CApplication* app = CApplication::instance(kPackName);
-    app->m_frameRate = kFrameRate;
-    app->m_logicalWidth = kLogicalWidth;
-    app->m_logicalHeight = kLogicalHeight;
-    createSoundManager();
-    mainPack().setKey(BuildSettings::kPackKey);
-    mainPack().open(kPackFile);
+    CApplication& app = m_objects->application.object();
+    app.m_frameRate = kFrameRate;
+    app.m_logicalWidth = kLogicalWidth;
+    app.m_logicalHeight = kLogicalHeight;
+    CResourcePack& pack = m_objects->pack.object();
+    pack.setKey(BuildSettings::kPackKey);
+    pack.open(kPackFile);
     config().load(soundManager(), kLogicalWidth, kLogicalHeight);
     if (m_startFullScreen) config().m_is_full_screen_loaded = *m_startFullScreen;
 
@@ -119,8 +181,9 @@ bool CProgram::start() {
     // The swap interval of 1 is asked for when the context is made.
 
     m_started = true;
+    m_objects->closing.emplace(m_objects->application.object());
     showSplashWhileLoading();
-    createCursor();
+    m_objects->cursor.emplace();
     Platform::showSystemCursor(false);
     wireMusicAndMessages();
     return true;
@@ -147,9 +210,7 @@ bool CProgram::openWindow() {
         m_exitCode = 1;
         return false;
     }
-    // From here on a failed sound file is told in the platform's box (or, in
-    // unattended runs, in the log).
-    SoundMessage::setShowFunction(&showSoundMessage);
+    m_objects->soundMessages.emplace();
     const bool drawing = settings.m_is_full_screen_loaded ? app->setFullScreen(kLogicalWidth, kLogicalHeight) &&
                                                                 app->window()->hasContext()
                                                           : app->initGraphics();
@@ -170,14 +231,20 @@ void CProgram::showSplashWhileLoading() {
     app->presentFrame();
     if (m_splashShown) m_splashShown();
 
-    if (CSoundManager* sounds = soundManager()) sounds->initSound();
-    config().apply(soundManager());
-    createGameResources(&mainPack(), soundManager());
+    CSoundManager& sounds = m_objects->sounds.object();
+    sounds.initSound();
+    config().apply(&sounds);
+    CGameResources& resources = m_objects->gameResources.emplace(&m_objects->pack.object()).object();
+    resources.load(&sounds);
+    CEffects& effects = m_objects->effects.emplace(resources.particles(), &resources).object();
 
-    m_mainMenu = std::make_unique<CMainMenuScreen>(&makeGameScreen);
+    const auto makeGameScreen = [&resources, &effects](int level, CScoreTable& table) -> std::unique_ptr<CKeptGame> {
+        return std::make_unique<CGameScreen>(level, table, resources, effects);
+    };
+    m_objects->mainMenu = std::make_unique<CMainMenuScreen>(makeGameScreen);
     app->removeScreen(splash.get());
-    app->pushScreen(m_mainMenu.get());
-    m_mainMenu->loadSavedGame();
+    app->pushScreen(m_objects->mainMenu.get());
+    m_objects->mainMenu->loadSavedGame();
 }
 
 void CProgram::wireMusicAndMessages() {
@@ -199,35 +266,10 @@ int CProgram::run() {
 void CProgram::shutDown() {
     if (!m_started) return;
     m_started = false;
-    CApplication* app = CApplication::get();
-
-    // The saved game first, then the score table as the menu goes.
-    m_mainMenu->saveGame();
-    m_mainMenu.reset();
-    // The window's size as the player left it (resized, maximized) is the
-    // size of the next start.
-    const CPoint windowed = app->windowedSize();
-    if (windowed.x > 0 && windowed.y > 0) {
-        config().m_window_width = windowed.x;
-        config().m_window_height = windowed.y;
-    }
-    config().save(windowState(*app), soundManager());
-
-    if (app->window()) app->window()->hide();
-    destroyCursor();
-    Platform::showSystemCursor(true);
-    app->setMusicPacer(nullptr);
-    app->setMusicPoll(nullptr);
-    config().m_music_player->stop();
-    // Pictures go while their rendering context still exists.
-    destroyEffects();
-    destroyGameResources();
-    destroyPack(kPackName);
-    destroySoundManager();
-    SoundMessage::setShowFunction(nullptr);
-    app->shutdownWindow();
-    CApplication::destroy();
-    closeLog();
+    // The saved game first; the score table, the settings and the rest follow
+    // as the objects come down.
+    m_objects->mainMenu->saveGame();
+    m_objects.reset();
 }
 
 namespace {

@@ -44,7 +44,8 @@ public:
     void setStartMode(std::optional<bool> fullScreen) { m_startFullScreen = fullScreen; }
 
     int exitCode() const { return m_exitCode; }
-    CMainMenuScreen* mainMenu() const { return m_mainMenu.get(); }
+    // Null before start() and after shutDown().
+    CMainMenuScreen* mainMenu() const;
 
     // A window whose left edge (or top) lies so far right (or down) that less
     // than half of it would be on the desktop starts at half that coordinate.
@@ -64,7 +65,9 @@ private:
 
     std::function<void()> m_splashShown;
     std::optional<bool> m_startFullScreen;
-    std::unique_ptr<CMainMenuScreen> m_mainMenu;
+    // Everything the program owns, from the log to the cursor (see the cpp).
+    struct Objects;
+    std::unique_ptr<Objects> m_objects;
     bool m_started = false;
     int m_exitCode = 0;
 };

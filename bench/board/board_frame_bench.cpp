@@ -26,6 +26,7 @@
 #include "game/effects.h"
 #include "game/field_controller.h"
 #include "game/game_field_host.h"
+#include "game/game_objects.h"
 #include "game/game_resources.h"
 #include "game/game_screen.h"
 #include "game/rules/level_file.h"
@@ -131,18 +132,17 @@ int main(int argc, char** argv) {
     Paths::setRootDirectory(VELMORA_DATA_DIR);
     // The pack is scrambled with the build's key: without it every entry
     // reads as garbage and the level comes out with no cells.
-    mainPack().setKey(BuildSettings::kPackKey);
-    mainPack().open("data/data.pk");
+    CGameObjects objects;
+    objects.openPack("data/data.pk");
 
-    CApplication* app = CApplication::instance("main");
-    if (!app->createWindow("Velmora", 40, 40, 800, 600) || !app->initGraphics()) {
+    if (!objects.openWindow("Velmora", 40, 40, 800, 600)) {
         std::fprintf(stderr, "no window: run under an X server\n");
         return 1;
     }
+    CApplication* app = &objects.app();
     app->setActive(true);
-    createSoundManager().initSound();
-    createGameResources(&mainPack(), soundManager());
-    createEffects();
+    objects.openSounds();
+    objects.loadGameResources();
 
     LevelLoadResult level = LevelFile::loadLevel(levelNumber);
     if (!level.ok) {
@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
     config().m_first_start = false;
     config().m_hints = false;
     CScoreTable scoreTable(1);
-    auto screen = std::make_unique<CGameScreen>(levelNumber, scoreTable, [&level, &host](int number) {
+    auto screen = std::make_unique<CGameScreen>(levelNumber, scoreTable, objects.resources(), objects.particles(),
+                                                [&level, &host](int number) {
         FieldOptions options;
         options.host = &host;
         options.seed = 7u;
@@ -203,7 +204,7 @@ int main(int argc, char** argv) {
         if (i < kWarmupFrames) continue;
         cpu.push_back(nowMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
         wall.push_back(nowMs(CLOCK_MONOTONIC) - wallStart);
-        particlesSeen += effects()->particles().size();
+        particlesSeen += objects.particles().particles().size();
         if (!field.lastPath().empty()) ++framesWithPath;
         bool exploding = false;
         for (const CellPos& cell : field.cells()) {
@@ -224,10 +225,5 @@ int main(int argc, char** argv) {
 
     app->removeScreen(screen.get());
     screen.reset();
-    destroyEffects();
-    destroyGameResources();
-    destroySoundManager();
-    app->shutdownWindow();
-    CApplication::destroy();
     return 0;
 }

@@ -2,6 +2,7 @@
 // pure logic: no window, no rendering context.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,10 +56,10 @@ private:
 class ScreenStackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app = CApplication::instance("main");
+        app = &ownedApp.emplace("main").object();
         app->setActive(true);
     }
-    void TearDown() override { CApplication::destroy(); }
+    void TearDown() override { ownedApp.reset(); }
 
     // Journal entries since the last call.
     Journal take() {
@@ -67,6 +68,7 @@ protected:
         return out;
     }
 
+    std::optional<CProgramApplication> ownedApp;
     CApplication* app = nullptr;
     Journal journal;
     RecordingScreen menu{"menu", journal};

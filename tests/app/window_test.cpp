@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -108,7 +109,7 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
         ASSERT_TRUE(openLog(logPath.c_str()));
         listener = GraphicsContext::addListener([this] { dropTexture(); }, [this] { uploadTexture(); });
-        app = CApplication::instance("main");
+        app = &ownedApp.emplace("main").object();
         ASSERT_TRUE(app->createWindow("Velmora", kLeft, kTop, 800, 600));
         ASSERT_TRUE(app->initGraphics());
         app->setActive(true);
@@ -125,7 +126,7 @@ protected:
     void TearDown() override {
         if (app != nullptr) {
             app->shutdownWindow();
-            CApplication::destroy();
+            ownedApp.reset();
         }
         GraphicsContext::removeListener(listener);
     }
@@ -219,6 +220,7 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&copy), 1);
     }
 
+    std::optional<CProgramApplication> ownedApp;
     CApplication* app = nullptr;
     PaintScreen screen;
     std::string logPath;

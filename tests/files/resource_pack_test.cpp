@@ -1,6 +1,7 @@
 #include "files/resource_pack.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -245,27 +246,47 @@ TEST(DecipherTest, TwiceGivesBackTheStoredBytes) {
     EXPECT_EQ(data, stored);
 }
 
-TEST(PackRegistryTest, CreateGetDestroy) {
-    CResourcePack* first = createPack("test-pack");
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(getPack("test-pack"), first);
-    first->setKey("k");
-    CResourcePack* second = createPack("test-pack");
-    EXPECT_EQ(getPack("test-pack"), second);
-    EXPECT_EQ(second->key(), "");
-    destroyPack("test-pack");
-    EXPECT_EQ(getPack("test-pack"), nullptr);
-    destroyPack("test-pack");
-    EXPECT_EQ(getPack("never-made"), nullptr);
+// The main pack is reached only while its owner holds it: the accessor
+// follows the owner, and nothing is made on first use.
+TEST(MainPackOwnerTest, AccessorReachesThePackItsOwnerHolds) {
+    {
+        CMainPack owner;
+        owner->setKey("k");
+        EXPECT_EQ(&mainPack(), &owner.object());
+        EXPECT_EQ(mainPack().key(), "k");
+    }
+    CMainPack next;
+    EXPECT_EQ(&mainPack(), &next.object());
+    EXPECT_EQ(mainPack().key(), "") << "a new owner's pack, not the old one's";
 }
 
-TEST(PackRegistryTest, MainPackIsTheRegisteredMainPack) {
-    CResourcePack& main = mainPack();
-    EXPECT_EQ(getPack("main"), &main);
-    EXPECT_EQ(&mainPack(), &main);
-    CResourcePack* replaced = createPack("main");
-    EXPECT_EQ(&mainPack(), replaced);
-    destroyPack("main");
+// Without an owner (or with two) the program stops with a line that says so,
+// instead of reading a pack that is gone or quietly making another.
+TEST(MainPackOwnerDeathTest, UseWithoutOneOwnerFailsLoudly) {
+    struct Case {
+        const char* when;
+        std::function<void()> use;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"before any owner", [] { mainPack(); }, "main resource pack: used while no owner holds it"},
+        {"after its owner is gone",
+         [] {
+             { CMainPack owner; }
+             mainPack();
+         },
+         "main resource pack: used while no owner holds it"},
+        {"two owners at once",
+         [] {
+             CMainPack first;
+             CMainPack second;
+         },
+         "main resource pack: a second owner"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        EXPECT_DEATH(c.use(), c.message);
+    }
 }
 
 }  // namespace

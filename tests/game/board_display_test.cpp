@@ -30,6 +30,7 @@
 #include "game/field_controller.h"
 #include "game/field_draw.h"
 #include "game/game_field_host.h"
+#include "game/game_objects.h"
 #include "game/game_resources.h"
 #include "game/game_screen.h"
 #include "game/hint_popup.h"
@@ -90,16 +91,13 @@ protected:
         std::filesystem::create_directories(kOutputDir);
         ASSERT_TRUE(openLog((kOutputDir + "/board.log").c_str()));
         Paths::setRootDirectory(dataRoot());
-        mainPack().setKey(BuildSettings::kPackKey);
-        mainPack().open("data/data.pk");
-
-        app = CApplication::instance("main");
-        ASSERT_TRUE(app->createWindow("Velmora", 40, 40, 800, 600));
-        ASSERT_TRUE(app->initGraphics());
+        objects = std::make_unique<CGameObjects>();
+        objects->openPack("data/data.pk");
+        ASSERT_TRUE(objects->openWindow("Velmora", 40, 40, 800, 600));
+        app = &objects->app();
         app->setActive(true);
-        createSoundManager().initSound();
-        createGameResources(&mainPack(), soundManager());
-        createEffects();
+        objects->openSounds();
+        objects->loadGameResources();
 
         const LevelLoadResult shipped = LevelFile::loadLevel(1);
         shippedLevel = shipped.ok;
@@ -109,7 +107,7 @@ protected:
         config().m_first_start = firstStart();
         config().m_hints = false;
         const bool useShipped = shippedLevel;
-        screen = std::make_unique<CGameScreen>(1, scoreTable, [useShipped](int level) -> std::unique_ptr<CField> {
+        screen = std::make_unique<CGameScreen>(1, scoreTable, objects->resources(), objects->particles(), [useShipped](int level) -> std::unique_ptr<CField> {
             FieldOptions options;
             options.host = &gameFieldHost();
             options.seed = 20261215u;
@@ -127,12 +125,8 @@ protected:
         config().m_hints = savedHints;
         if (screen) app->removeScreen(screen.get());
         screen.reset();
-        destroyEffects();
-        destroyGameResources();
-        destroySoundManager();
-        app->shutdownWindow();
-        CApplication::destroy();
-        destroyPack("main");
+        objects.reset();
+        app = nullptr;
         Paths::setRootDirectory("");
     }
 
@@ -214,6 +208,7 @@ protected:
     static int px(const CField& f, CellPos c) { return static_cast<int>(f.cellCentre(c.row, c.col).x); }
     static int py(const CField& f, CellPos c) { return static_cast<int>(f.cellCentre(c.row, c.col).y); }
 
+    std::unique_ptr<CGameObjects> objects;
     CApplication* app = nullptr;
     CScoreTable scoreTable{1};
     std::unique_ptr<CGameScreen> screen;

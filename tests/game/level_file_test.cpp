@@ -6,6 +6,7 @@
 
 #include "field_test_support.h"
 #include "files/paths.h"
+#include "files/resource_pack.h"
 #include "game/rules/level_file.h"
 
 namespace {
@@ -139,6 +140,7 @@ TEST(LevelFile, LoadsNumberedLevelsThroughTheMainPackAndNamesAMissingOne) {
     }
     const std::string previousRoot = Paths::rootDirectory();
     Paths::setRootDirectory(root);
+    CMainPack pack;  // no archive: loose files only
     const LevelLoadResult found = LevelFile::loadLevel(7);
     const LevelLoadResult missing = LevelFile::loadLevel(8);
     Paths::setRootDirectory(previousRoot);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "app/application.h"
 #include "app/core/log.h"
@@ -78,7 +79,7 @@ protected:
         data.write("mui/font.tga", standardFontPicture());
         Paths::setRootDirectory(data.path());
 
-        app = CApplication::instance("main");
+        app = &ownedApp.emplace("main").object();
         ASSERT_TRUE(app->createWindow("Velmora", 100, 80, 800, 600));
         ASSERT_TRUE(app->initGraphics());
         app->setActive(true);
@@ -103,7 +104,7 @@ protected:
             picture.reset();
             fontTexture.reset();
             app->shutdownWindow();
-            CApplication::destroy();
+            ownedApp.reset();
         }
         Paths::setRootDirectory("");
     }
@@ -162,6 +163,7 @@ protected:
         EXPECT_EQ(colourAt(223, 384), kWhite) << when << ": the outline is one unit wide";
     }
 
+    std::optional<CProgramApplication> ownedApp;
     CApplication* app = nullptr;
     CResourcePack pack;
     std::unique_ptr<CTexture> picture;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "files/paths.h"
+#include "files/resource_pack.h"
 #include "game/rules/ball.h"
 #include "game/rules/field.h"
 #include "game/rules/level_file.h"
@@ -25,6 +26,8 @@ constexpr unsigned int kSeedsPerLevel = 40;
 class ShippedLevels : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { Paths::setRootDirectory(VELMORA_DATA_DIR); }
+
+    CMainPack m_pack;  // no archive: the loose level files of the data folder
 };
 
 std::string rawBytes(int level) {

@@ -19,6 +19,7 @@
 #include "build_settings.h"
 #include "files/paths.h"
 #include "files/property_file.h"
+#include "files/resource_pack.h"
 #include "game/rules/current_game.h"
 #include "../e2e/program_run.h"
 #include "screens/main_menu_screen.h"
@@ -114,6 +115,7 @@ constexpr int kSavedLevel = 7;
 std::string savedGameFile(size_t rotation) {
     const std::string previousRoot = Paths::rootDirectory();
     Paths::setRootDirectory(VELMORA_DATA_DIR);
+    CMainPack pack;  // no archive: the shipped loose level file
     CCurrentGame game(kSavedLevel, CCurrentGame::playBoards(nullptr));
     game.setLives(2);
     CPropertyFile file;

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,7 @@ protected:
     }
 
     void openWindow() {
-        app = CApplication::instance("main");
+        app = &ownedApp.emplace("main").object();
         ASSERT_TRUE(app->createWindow("Velmora", 100, 80, 800, 600));
         ASSERT_TRUE(app->initGraphics());
         app->setActive(true);
@@ -116,7 +117,7 @@ protected:
     void closeWindow() {
         destroyMenu();
         app->shutdownWindow();
-        CApplication::destroy();
+        ownedApp.reset();
         app = nullptr;
     }
 
@@ -152,15 +153,16 @@ protected:
     }
 
     // As at start-up: the game's art first (the level choice's preview draws
-    // with it), then the menu, which lets it go again when it is destroyed.
+    // with it), then the menu, then the cursor made from the menu's pictures.
     void createMenu() {
-        createGameResources(&mainPack(), nullptr);
+        gameResources.emplace(&pack.object());
+        gameResources->object().load(nullptr);
         menu = std::make_unique<CMainMenuScreen>([this](int level, CScoreTable&) {
             auto game = std::make_unique<FakeGame>(level, 0);
             madeLevels.push_back(level);
             return game;
         });
-        createCursor();
+        cursor.emplace();
         Platform::showSystemCursor(false);
         app->pushScreen(menu.get());
         frames(3);
@@ -173,9 +175,10 @@ protected:
             app->closeTop(true);
             app->step(16.0f);
         }
-        destroyCursor();
+        cursor.reset();
         Platform::showSystemCursor(true);
         menu.reset();
+        gameResources.reset();
     }
 
     // --- frames and events -----------------------------------------------------
@@ -294,8 +297,13 @@ protected:
     std::string m_name;
     fs::path m_output;
     fs::path m_root;
+    // Owned as the program owns them: each after what it needs.
+    CMainPack pack;
+    std::optional<CProgramApplication> ownedApp;
     CApplication* app = nullptr;
+    std::optional<CProgramGameResources> gameResources;
     std::unique_ptr<CMainMenuScreen> menu;
+    std::optional<CProgramCursor> cursor;
     std::vector<int> madeLevels;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/paths.h"
+#include "files/resource_pack.h"
 #include "offline_output.h"
 #include "sound/music_player.h"
 #include "xm_builder.h"
@@ -205,6 +206,7 @@ TEST(MusicPlayerFromTheGameFiles, PlaysALooseModuleThroughTheMainPack) {
         .write(reinterpret_cast<const char*>(module.data()), static_cast<std::streamsize>(module.size()));
     Paths::setRootDirectory(root.string());
 
+    CMainPack pack;  // no archive: the loose files of root
     COfflineOutput output;
     CMusicPlayer player(output, &CMusicPlayer::readFromMainPack);
     player.setPlaylist({"music/menu.xm"});

@@ -29,12 +29,12 @@ protected:
             WavBuilder().format(1, 2, 44100, 16).chunk("data", WavBuilder::samples16(samples)).bytes();
         std::ofstream(m_root / "wav/btn_click.wav", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        CSoundManager& sounds = createSoundManager(m_output);
+        CSoundManager& sounds = m_sounds.emplace(m_output).object();
         ASSERT_TRUE(sounds.initSound());
         ASSERT_TRUE(sounds.loadSound("wav/btn_click.wav", kClickSoundId));
     }
     void TearDown() override {
-        destroySoundManager();
+        m_sounds.reset();
         Paths::setRootDirectory("");
     }
 
@@ -44,4 +44,5 @@ protected:
 
     std::filesystem::path m_root;
     COfflineOutput m_output;
+    std::optional<CProgramSounds> m_sounds;  // the game's sound manager, on m_output
 };

@@ -3,6 +3,7 @@
 // widgets, and mouse positions arrive in dialog-local units.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "app/application.h"
@@ -48,13 +49,14 @@ public:
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app = CApplication::instance("main");
+        app = &ownedApp.emplace("main").object();
         app->setActive(true);
         app->pushScreen(&below);
         app->pushDialog(&dialog);
     }
-    void TearDown() override { CApplication::destroy(); }
+    void TearDown() override { ownedApp.reset(); }
 
+    std::optional<CProgramApplication> ownedApp;
     CApplication* app = nullptr;
     BelowScreen below;
     TestDialog dialog;

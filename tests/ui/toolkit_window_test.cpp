@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "app/core/log.h"
 #include "app/platform/platform_system.h"
 #include "files/paths.h"
+#include "files/resource_pack.h"
 #include "font_picture.h"
 #include "png_writer.h"
 #include "ui/button.h"
@@ -160,13 +162,13 @@ protected:
         ASSERT_TRUE(openLog((m_output / (name + ".log")).string().c_str()));
         if (withData()) writeData();
 
-        app = CApplication::instance("main");
+        app = &ownedApp.emplace("main").object();
         ASSERT_TRUE(app->createWindow("Velmora", 100, 80, 800, 600));
         ASSERT_TRUE(app->initGraphics());
         app->setActive(true);
         resources = std::make_unique<CInterfaceResources>();
         resources->load();
-        createCursor();
+        cursor.emplace();
         Platform::showSystemCursor(false);
         menu.dragons.create(CDragonFlock::Style::Lively);
         parkDragons();
@@ -183,13 +185,13 @@ protected:
 
     void TearDown() override {
         if (app == nullptr) return;
-        destroyCursor();
+        cursor.reset();
         Platform::showSystemCursor(true);
         dialog.reset();
         menu.dragons = CDragonFlock();
         resources.reset();
         app->shutdownWindow();
-        CApplication::destroy();
+        ownedApp.reset();
         Paths::setRootDirectory("");
         closeLog();
     }
@@ -329,8 +331,11 @@ protected:
 
     fs::path m_output;
     fs::path m_root;
+    CMainPack pack;  // unopened: the loose files of m_root
+    std::optional<CProgramApplication> ownedApp;
     CApplication* app = nullptr;
     std::unique_ptr<CInterfaceResources> resources;
+    std::optional<CProgramCursor> cursor;
     MenuScreen menu;
     std::unique_ptr<ToolkitDialog> dialog;
 };

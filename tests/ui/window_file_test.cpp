@@ -7,6 +7,7 @@
 #include <string>
 
 #include "files/paths.h"
+#include "files/resource_pack.h"
 #include "ui/button.h"
 #include "ui/track_bar.h"
 #include "ui/window_file.h"
@@ -29,6 +30,7 @@ protected:
     }
 
     std::filesystem::path m_root;
+    CMainPack m_pack;  // no archive: the loose files of m_root
 };
 
 TEST_F(WindowFileTest, WidgetsArePlacedFromTheirThreeKeys) {

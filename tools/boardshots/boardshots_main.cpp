@@ -26,6 +26,7 @@
 #include "game/board_view.h"
 #include "game/effects.h"
 #include "game/game_field_host.h"
+#include "game/game_objects.h"
 #include "game/game_resources.h"
 #include "game/game_screen.h"
 #include "game/rules/level_file.h"
@@ -89,22 +90,20 @@ public:
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("VELMORA_HEADLESS", "1", 0);
         Paths::setRootDirectory(root);
-        mainPack().setKey(BuildSettings::kPackKey);
-        mainPack().open("data/data.pk");  // loose files serve whatever the pack lacks
-        m_app = CApplication::instance("main");
-        if (!m_app->createWindow("Velmora boards", 0, 0, kScreenWidth, kScreenHeight) || !m_app->initGraphics()) {
+        m_objects = std::make_unique<CGameObjects>();
+        m_objects->openPack("data/data.pk");
+        if (!m_objects->openWindow("Velmora boards", 0, 0, kScreenWidth, kScreenHeight)) {
             std::fprintf(stderr, "boardshots: cannot open the window (is DISPLAY set?)\n");
             return false;
         }
+        m_app = &m_objects->app();
         m_app->setActive(true);
         // No opening hint over the boards.
         config().m_first_start = false;
         config().m_hints = false;
-        createSoundManager().initSound();
-        createGameResources(&mainPack(), soundManager());
-        createEffects();
-        const CGameResources* art = gameResources();
-        if (!art || !art->background() || art->background()->width() <= 0) {
+        m_objects->openSounds();
+        const CGameResources* art = &m_objects->loadGameResources();
+        if (!art->background() || art->background()->width() <= 0) {
             std::fprintf(stderr, "boardshots: no game art under %s (build velmora_data_pack)\n", root.c_str());
             return false;
         }
@@ -115,12 +114,7 @@ public:
         if (m_app == nullptr) return;
         if (m_screen) m_app->removeScreen(m_screen.get());
         m_screen.reset();
-        destroyEffects();
-        destroyGameResources();
-        destroySoundManager();
-        m_app->shutdownWindow();
-        CApplication::destroy();
-        destroyPack("main");
+        m_objects.reset();
         Paths::setRootDirectory("");
     }
 
@@ -133,7 +127,8 @@ public:
         }
         // A new game on this level, played by the game screen.
         if (m_screen) m_app->removeScreen(m_screen.get());
-        m_screen = std::make_unique<CGameScreen>(level, m_scoreTable, [description = loaded.level](int number) {
+        m_screen = std::make_unique<CGameScreen>(level, m_scoreTable, m_objects->resources(), m_objects->particles(),
+                                                 [description = loaded.level](int number) {
             FieldOptions options;
             options.host = &gameFieldHost();
             options.seed = kSeed;
@@ -169,6 +164,7 @@ public:
     }
 
 private:
+    std::unique_ptr<CGameObjects> m_objects;
     CApplication* m_app = nullptr;
     CScoreTable m_scoreTable{1};
     std::unique_ptr<CGameScreen> m_screen;

@@ -236,10 +236,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     Paths::setRootDirectory(argv[1]);
-    openLog("contact_sheet.log");  // beside the data tree: names are resolved against it
-    mainPack().setKey(BuildSettings::kPackKey);
-    mainPack().open("data/data.pk");  // loose files serve whatever the pack lacks
-    CApplication* app = CApplication::instance("main");
+    const CLogSession log("contact_sheet.log");  // beside the data tree: names are resolved against it
+    // Owned in the order they need each other and closed in reverse.
+    CMainPack mainPackOwner;
+    mainPackOwner->setKey(BuildSettings::kPackKey);
+    mainPackOwner->open("data/data.pk");  // loose files serve whatever the pack lacks
+    CProgramApplication application("main");
+    CApplication* app = &application.object();
     if (!app->createWindow("Velmora contact sheet", 0, 0, kPageWidth, kPageHeight) || !app->initGraphics()) {
         std::fprintf(stderr, "no window or OpenGL context\n");
         return 1;
@@ -270,7 +273,5 @@ int main(int argc, char** argv) {
         fontPage(sheet);
         if (!writePng(argv[2], sheet.pixels, kPageWidth, kPageHeight * sheet.pages)) status = 1;
     }
-    CApplication::destroy();
-    closeLog();
     return status;
 }

@@ -166,9 +166,12 @@ int main(int argc, char** argv) {
     }
     if (spriteNames.empty()) spriteNames = {"mui/cursor.spr", "mui/dragon.spr"};
 
-    openLog("viewer.log");
-    mainPack().open(Paths::resolvePath("data/data.pk"));
-    CApplication* app = CApplication::instance("main");
+    // Owned in the order they need each other and closed in reverse.
+    const CLogSession log("viewer.log");
+    CMainPack pack;
+    pack->open(Paths::resolvePath("data/data.pk"));
+    CProgramApplication application("main");
+    CApplication* app = &application.object();
     if (!app->createWindow("Velmora viewer", 100, 80, 800, 600) || !app->initGraphics()) {
         std::fprintf(stderr, "velmora-viewer: no window (see viewer.log)\n");
         return 1;
@@ -176,13 +179,10 @@ int main(int argc, char** argv) {
     app->setActive(true);
     int result = 0;
     {
-        ViewerScreen screen(mainPack(), spriteNames, frameLimit);
+        ViewerScreen screen(*pack, spriteNames, frameLimit);
         app->pushScreen(&screen);
         result = app->run();
         app->releaseGraphics();
     }
-    app->shutdownWindow();
-    CApplication::destroy();
-    closeLog();
     return result;
 }
