@@ -150,6 +150,13 @@ TEST_F(MenuKeys, TheOptionsAreSetWithKeysAndEscapeBacksOutKeepingWhatTheKeysSet)
     run.frames(2);
     // Back on the menu the mark is on Options, where the player left.
     EXPECT_EQ(menu.focusRing().focused(), menu.m_options_btn.get());
+    // The mouse hides the mark, and Enter is the menu's old Enter again: the
+    // program goes out of the way instead of pressing Options.
+    run.move(30.0f, 30.0f);
+    EXPECT_FALSE(menu.focusRing().isShown());
+    run.key(SDLK_RETURN);
+    EXPECT_TRUE(run.app().isMinimized());
+    EXPECT_EQ(run.inputReceiver(), &menu);
 
     const CConfig& saved = closeAndReadSettings(run);
     EXPECT_EQ(saved.m_music_volume, volume);
