@@ -221,6 +221,7 @@ void CApplication::onRButtonUp(int x, int y, unsigned flags) {
     if (CScreen* r = inputReceiver()) r->onRButtonUp(x, y, flags);
 }
 void CApplication::onKeyDown(int virtualKey) {
+    if (m_shortcutKeys && m_shortcutKeys(virtualKey)) return;
     if (CScreen* r = inputReceiver()) r->onKeyDown(virtualKey);
 }
 void CApplication::onChar(int code, int repeatCount) {
@@ -230,6 +231,9 @@ void CApplication::onChar(int code, int repeatCount) {
 void CApplication::setActive(bool active) {
     m_active = active;
     m_input.setAcquired(active);
+    if (!active) {
+        if (CScreen* r = inputReceiver()) r->pause();
+    }
 }
 
 void CApplication::restore() {

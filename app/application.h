@@ -69,6 +69,9 @@ public:
     // Queues a close request, handled like the close button. Screens use it to
     // end the program after onCloseRequest.
     void postCloseRequest();
+    // Keys that mean the same on every screen (full screen, help, music) go
+    // to this handler before the input receiver; true means it used the key.
+    void setShortcutKeys(std::function<bool(int virtualKey)> handler) { m_shortcutKeys = std::move(handler); }
 
     // --- Window, presentation and rendering context -------------------------
     bool createWindow(const std::string& title, int left, int top, int clientWidth, int clientHeight);
@@ -159,6 +162,7 @@ private:
 
     void useSurfaceFor(int clientWidth, int clientHeight);
 
+    std::function<bool(int)> m_shortcutKeys;
     std::function<void(bool)> m_musicPacer;
     std::function<void()> m_musicPoll;
 };

@@ -18,6 +18,9 @@ bool hasWindow() {
 void CScreen::dragWindow() {
     if (!hasWindow()) return;
     CApplication* app = application();
+    // A full-screen switch made while this screen waited below another one
+    // leaves its flag behind; the mode itself decides.
+    if (app->isFullScreen()) return;
     const CPoint cursor = app->cursorDesktopPosition();
     app->moveWindowBy(cursor.x - m_dragOrigin.x, cursor.y - m_dragOrigin.y);
     m_dragOrigin = cursor;
@@ -86,3 +89,5 @@ bool CScreen::onRButtonDown(int, int, unsigned) { return false; }
 void CScreen::onDialogClosed(int, CScreen*) {}
 void CScreen::onScreenClosed(CScreen*) {}
 void CScreen::onCloseRequest() {}
+void CScreen::pause() {}
+bool CScreen::takesTypedText() const { return false; }

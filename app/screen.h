@@ -38,6 +38,13 @@ public:
     virtual void onScreenClosed(CScreen* screen);
     // The keyboard close shortcut was used while this screen was on top.
     virtual void onCloseRequest();
+    // The program went to the background (the window lost the focus, or the
+    // help was opened over this screen): a screen with a running clock stops
+    // it until the player is back.
+    virtual void pause();
+    // True while typed letters are text (a name being entered), so letter
+    // keys are not shortcuts.
+    virtual bool takesTypedText() const;
 
     // Children are not owned: the concrete screen that made them deletes them.
     std::vector<CWidget*> m_children;

@@ -128,6 +128,10 @@ void CGameScreen::onScreenClosed(CScreen* /*screen*/) {}
 
 void CGameScreen::onCloseRequest() { CApplication::get()->postCloseRequest(); }
 
+void CGameScreen::pause() {
+    if (!m_view.hintShown()) m_paused = true;
+}
+
 // ---------------------------------------------------------------------------
 // The frame
 

@@ -54,6 +54,8 @@ public:
     void onDialogClosed(int result, CScreen* dialog) override;
     void onScreenClosed(CScreen* screen) override;
     void onCloseRequest() override;
+    // In the background the board waits under the "Paused" veil, as after P.
+    void pause() override;
 
     int boardLevel() const override;
     int boardScore() const override;

@@ -31,6 +31,7 @@ CContinueDialog::CContinueDialog(int level, int score) : m_level(level), m_score
     placeWidget(*m_startnew_btn, layout, "m_startnew_btn");
     placeWidget(*m_cancel_btn, layout, "m_cancel_btn");
     m_children = {m_continuesaved_btn.get(), m_startnew_btn.get(), m_cancel_btn.get()};
+    m_focus.setOrder({m_continuesaved_btn.get(), m_startnew_btn.get(), m_cancel_btn.get()});
 }
 
 void CContinueDialog::onCommand(CWidget* sender) {

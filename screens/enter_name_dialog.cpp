@@ -25,6 +25,10 @@ CEnterNameDialog::CEnterNameDialog() {
     m_name_box->setMaxLength(kMaxNameLength);
     m_name_box->setFocus(true);
     m_children.push_back(m_name_box.get());
+    // The box takes typed text wherever the focus mark is, and Space is a
+    // character in a name; Enter confirms as always.
+    m_focus.setOrder({m_name_box.get(), m_ok_btn.get()});
+    m_focus.setSpaceActivates(false);
 }
 
 void CEnterNameDialog::onCommand(CWidget* sender) {

@@ -22,6 +22,7 @@ public:
 
     void onCommand(CWidget* sender) override;
     void draw() override;
+    bool takesTypedText() const override { return true; }
 
     // The typed text, possibly empty.
     std::string name() const { return m_name_box->text(); }

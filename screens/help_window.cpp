@@ -53,6 +53,9 @@ CHelpWindow::CHelpWindow(float logicalWidth, float logicalHeight) : CMenuWindow(
     setBackButton(m_close_btn.get());
     m_prev_btn->m_visible = m_pager.showsPrevious();
     m_next_btn->m_visible = m_pager.showsNext();
+    // Next first, so Enter leafs through the book; past the last page the
+    // focus falls back to Close.
+    m_focus.setOrder({m_prev_btn.get(), m_close_btn.get(), m_next_btn.get()}, 2);
 
     m_dragons.create(CDragonFlock::Style::Calm);
 }
@@ -83,6 +86,10 @@ void CHelpWindow::onCommand(CWidget* sender) {
     } else if (sender == m_prev_btn.get()) {
         m_pager.previous();
     }
+    // The buttons follow the page at once, so a key pressed before the next
+    // frame finds the focus on a button that is there.
+    m_prev_btn->m_visible = m_pager.showsPrevious();
+    m_next_btn->m_visible = m_pager.showsNext();
 }
 
 void CHelpWindow::update(float elapsedMs) {

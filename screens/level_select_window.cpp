@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/config.h"
+#include "app/input_codes.h"
 #include "app/platform/platform_system.h"
 #include "game/rules/field.h"
 #include "game/field_draw.h"
@@ -57,6 +58,9 @@ CLevelSelectWindow::CLevelSelectWindow(float logicalWidth, float logicalHeight)
     m_level_track_bar->m_length = kTrackLength;
     m_children = {m_close_btn.get(), m_ok_btn.get(), m_next_btn.get(), m_prev_btn.get(), m_level_track_bar.get()};
     setBackButton(m_close_btn.get());
+    // Start is where a player who opened the window with a key goes on.
+    m_focus.setOrder({m_prev_btn.get(), m_level_track_bar.get(), m_next_btn.get(), m_ok_btn.get(), m_close_btn.get()},
+                     3);
     m_dragons.create(CDragonFlock::Style::Calm);
     followSlider();
 }
@@ -92,6 +96,12 @@ void CLevelSelectWindow::onCommand(CWidget* sender) {
     } else if (sender == m_next_btn.get()) {
         if (step < kLevelCount - 1) m_level_track_bar->m_value = static_cast<float>(step + 1);
     }
+}
+
+void CLevelSelectWindow::onKeyDown(int virtualKey) {
+    if (virtualKey == VirtualKey::kLeft) onCommand(m_prev_btn.get());
+    else if (virtualKey == VirtualKey::kRight) onCommand(m_next_btn.get());
+    else CMenuWindow::onKeyDown(virtualKey);
 }
 
 void CLevelSelectWindow::update(float elapsedMs) { updateWindow(elapsedMs); }

@@ -23,6 +23,8 @@ public:
     ~CLevelSelectWindow() override;
 
     void onCommand(CWidget* sender) override;
+    // Left and Right step to the previous and next level wherever the focus is.
+    void onKeyDown(int virtualKey) override;
     void update(float elapsedMs) override;
     void draw() override;
 

@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "app/config.h"
+#include "app/input_codes.h"
 #include "app/core/log.h"
 #include "build_settings.h"
 #include "files/file_io.h"
@@ -97,6 +98,7 @@ CMainMenuScreen::CMainMenuScreen(GameScreenFactory makeGame) : m_makeGame(std::m
     m_options_btn = makeButton("m_options_btn", "m_options_btn");
     m_quit_game_btn = makeButton("m_quit_game_btn", "m_quit_game_btn");
     m_children = {m_game_btn.get(), m_quit_game_btn.get(), m_help_btn.get(), m_top_btn.get(), m_options_btn.get()};
+    m_focus.setOrder({m_game_btn.get(), m_help_btn.get(), m_top_btn.get(), m_options_btn.get(), m_quit_game_btn.get()});
 
     m_dragons.create(CDragonFlock::Style::Lively);
 
@@ -104,9 +106,12 @@ CMainMenuScreen::CMainMenuScreen(GameScreenFactory makeGame) : m_makeGame(std::m
     if (CSoundManager* sounds = soundManager()) sounds->setEnabled(config().m_sound);
 
     loadScoreTable();
+    if (CApplication* app = CApplication::get())
+        app->setShortcutKeys([this](int virtualKey) { return onShortcutKey(virtualKey); });
 }
 
 CMainMenuScreen::~CMainMenuScreen() {
+    if (CApplication* app = CApplication::get()) app->setShortcutKeys(nullptr);
     CPropertyFile scores;
     m_scoreTable.store(scores);
     std::string why;
@@ -182,6 +187,7 @@ CPoint CMainMenuScreen::toLogical(int x, int y) const {
 }
 
 bool CMainMenuScreen::onMouseMove(int x, int y, unsigned flags) {
+    m_focus.onMouseUsed();
     const CPoint p = toLogical(x, y);
     return CScreen::onMouseMove(p.x, p.y, flags);
 }
@@ -192,12 +198,16 @@ bool CMainMenuScreen::onLButtonUp(int x, int y, unsigned flags) {
 }
 
 bool CMainMenuScreen::onLButtonDown(int x, int y, unsigned flags) {
+    m_focus.onMouseUsed();
     const CPoint p = toLogical(x, y);
     return CScreen::onLButtonDown(p.x, p.y, flags);
 }
 
+// Until a focus key shows the focus, Enter keeps its old meaning here: the
+// program goes out of the way (the window is minimized).
 void CMainMenuScreen::onKeyDown(int virtualKey) {
     CApplication* app = CApplication::get();
+    if (m_focus.onKeyDown(virtualKey, app != nullptr && app->isShiftHeld())) return;
     if (virtualKey == config().m_back_key) {
         onCloseRequest();
     } else if (virtualKey == config().m_confirm_key && app != nullptr) {
@@ -224,8 +234,7 @@ void CMainMenuScreen::onCommand(CWidget* sender) {
     if (sender == m_game_btn.get()) {
         play();
     } else if (sender == m_help_btn.get()) {
-        m_help = std::make_unique<CHelpWindow>(width, height);
-        if (app != nullptr) app->pushScreen(m_help.get());
+        openHelp();
     } else if (sender == m_top_btn.get()) {
         showScoreTableWindow();
     } else if (sender == m_options_btn.get()) {
@@ -234,6 +243,41 @@ void CMainMenuScreen::onCommand(CWidget* sender) {
     } else if (sender == m_quit_game_btn.get()) {
         onCloseRequest();
     }
+}
+
+void CMainMenuScreen::openHelp() {
+    m_help = std::make_unique<CHelpWindow>(static_cast<float>(m_logicalWidth), static_cast<float>(m_logicalHeight));
+    if (CApplication* app = CApplication::get()) app->pushScreen(m_help.get());
+}
+
+bool CMainMenuScreen::onShortcutKey(int virtualKey) {
+    constexpr int kF11 = VirtualKey::kF1 + 10;
+    constexpr int kLetterM = VirtualKey::kLetterA + ('M' - 'A');
+    CApplication* app = CApplication::get();
+    if (app == nullptr) return false;
+    CScreen* receiver = app->inputReceiver();
+    if (virtualKey == kF11) {
+        switchFullScreen(!app->isFullScreen());
+        return true;
+    }
+    if (virtualKey == kLetterM && (receiver == nullptr || !receiver->takesTypedText())) {
+        toggleMusic();
+        return true;
+    }
+    // The help opens over the menu or over a game, which waits paused
+    // beneath it; the other windows have their own way back first.
+    if (virtualKey == VirtualKey::kF1 && receiver != nullptr && m_pendingPush == nullptr) {
+        if (receiver == this) {
+            openHelp();
+            return true;
+        }
+        if (m_keptGame && receiver == m_keptGame.get()) {
+            m_keptGame->pause();
+            openHelp();
+            return true;
+        }
+    }
+    return false;
 }
 
 void CMainMenuScreen::play() {
@@ -332,6 +376,7 @@ void CMainMenuScreen::activate() {
     }
     m_draggable = app == nullptr || !app->isFullScreen();
     CScreen::activate();
+    m_focus.onWindowShown();
     if (CMusicPlayer* player = musicPlayer()) {
         player->setPlaylist({kMenuTrack});
         if (!player->isPlaying()) player->playTrack(-1);
@@ -370,6 +415,7 @@ void CMainMenuScreen::draw() {
     c.setColor(1.0f, 1.0f, 1.0f, 1.0f);
     showKeptGameOnGameButton();
     CScreen::draw();
+    m_focus.draw();
     c.popTransform();
     advanceMusic();
     drawCursor();

@@ -3,7 +3,8 @@
 // and the dragons. It owns what outlives one visit to another window: the
 // interface resources, the score table ("data/top7.tbl", written when the menu
 // is destroyed), the kept unfinished game ("data/saved.dat", read at start-up
-// and written at exit) and the windows it opens.
+// and written at exit) and the windows it opens. It also answers the keys that
+// mean the same everywhere: F11 full screen, F1 the help, M the music.
 #pragma once
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "screens/score_table.h"
 #include "ui/button.h"
 #include "ui/dragon_flock.h"
+#include "ui/focus_ring.h"
 #include "ui/interface_resources.h"
 
 class CContinueDialog;
@@ -53,6 +55,8 @@ public:
     void onDialogClosed(int result, CScreen* dialog) override;
     void onScreenClosed(CScreen* screen) override;
     void onCloseRequest() override;
+    // F11, F1 and M from any screen; true when the key was used.
+    bool onShortcutKey(int virtualKey);
 
     // What the menu holds, for the start-up sequence and the tests.
     CKeptGame* keptGame() const { return m_keptGame.get(); }
@@ -63,6 +67,7 @@ public:
     CHelpWindow* helpWindow() const { return m_help.get(); }
     CScoreTableWindow* scoreTableWindow() const { return m_scoreWindow.get(); }
     const CDragonFlock& dragons() const { return m_dragons; }
+    const CFocusRing& focusRing() const { return m_focus; }
 
     std::unique_ptr<CButton> m_game_btn;
     std::unique_ptr<CButton> m_help_btn;
@@ -79,6 +84,7 @@ private:
     void startNewGame(int level);
     void restartMenuMusic();
     void showKeptGameOnGameButton();
+    void openHelp();
     CPoint toLogical(int x, int y) const;
 
     // Declared first so that it goes last: every window's pictures live in it.
@@ -94,6 +100,8 @@ private:
     int m_logicalHeight = 600;
     CScoreTable m_scoreTable{2};
     CDragonFlock m_dragons;
+    // The buttons in their column, top to bottom.
+    CFocusRing m_focus;
     // A screen to push at the next update. Pushing it while the application
     // is still popping the closed one would let the menu's activation run
     // over the new screen's.

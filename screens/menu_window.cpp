@@ -36,6 +36,43 @@ CTexture* interfaceTexture(const char* key) {
     return resources != nullptr ? resources->texture(key) : nullptr;
 }
 
+bool switchFullScreen(bool fullScreen) {
+    CApplication* app = CApplication::get();
+    if (app == nullptr) return false;
+    if (app->isFullScreen() == fullScreen) return true;
+    CMusicPlayer* player = config().m_music_player.get();
+    if (player != nullptr) player->stop();
+    if (fullScreen) {
+        if (app->setFullScreen(app->m_logicalWidth, app->m_logicalHeight)) app->setup2DState();
+    } else {
+        app->setWindowed();
+        app->setup2DState();
+    }
+    if (player != nullptr) player->playTrack(-1);
+    // Only a window on the desktop can be dragged by its background.
+    if (CScreen* top = app->topScreen()) top->m_draggable = !app->isFullScreen();
+    return app->isFullScreen() == fullScreen;
+}
+
+void toggleMusic() {
+    // The volume music comes back at; 0 when nothing was switched off yet.
+    static int volumeBeforeOff = 0;
+    CConfig& settings = config();
+    if (settings.m_music_volume > 0) {
+        volumeBeforeOff = settings.m_music_volume;
+        settings.m_music_volume = 0;
+    } else {
+        settings.m_music_volume =
+            volumeBeforeOff > 0 ? volumeBeforeOff : CConfig::setting("m_music_volume").initial;
+    }
+    if (CMusicPlayer* player = settings.m_music_player.get()) player->setVolume(settings.m_music_volume);
+}
+
+bool shiftKeyHeld() {
+    const CApplication* app = CApplication::get();
+    return app != nullptr && app->isShiftHeld();
+}
+
 CMenuWindow::CMenuWindow(float logicalWidth, float logicalHeight)
     : m_logicalWidth(logicalWidth), m_logicalHeight(logicalHeight) {
     const CApplication* app = CApplication::get();
@@ -43,6 +80,7 @@ CMenuWindow::CMenuWindow(float logicalWidth, float logicalHeight)
 }
 
 bool CMenuWindow::onMouseMove(int x, int y, unsigned flags) {
+    m_focus.onMouseUsed();
     const CPoint p = clientToLogical(x, y, static_cast<int>(m_logicalWidth), static_cast<int>(m_logicalHeight));
     return CScreen::onMouseMove(p.x, p.y, flags);
 }
@@ -53,13 +91,20 @@ bool CMenuWindow::onLButtonUp(int x, int y, unsigned flags) {
 }
 
 bool CMenuWindow::onLButtonDown(int x, int y, unsigned flags) {
+    m_focus.onMouseUsed();
     const CPoint p = clientToLogical(x, y, static_cast<int>(m_logicalWidth), static_cast<int>(m_logicalHeight));
     return CScreen::onLButtonDown(p.x, p.y, flags);
 }
 
 void CMenuWindow::onKeyDown(int virtualKey) {
+    if (m_focus.onKeyDown(virtualKey, shiftKeyHeld())) return;
     if (virtualKey == config().m_back_key && m_backButton != nullptr) onCommand(m_backButton);
     CScreen::onKeyDown(virtualKey);
+}
+
+void CMenuWindow::activate() {
+    CScreen::activate();
+    m_focus.onWindowShown();
 }
 
 void CMenuWindow::updateWindow(float elapsedMs) {
@@ -81,4 +126,7 @@ void CMenuWindow::beginDraw(const char* backgroundKey) {
     c.setColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void CMenuWindow::endDraw() { canvas().popTransform(); }
+void CMenuWindow::endDraw() {
+    m_focus.draw();
+    canvas().popTransform();
+}

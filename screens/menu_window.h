@@ -2,11 +2,13 @@
 // turned from client pixels into logical units before the widgets see them,
 // the back key acts as the window's close button, twelve dragons fly over the
 // window, and the background is a 1024 by 1024 picture centred on the
-// 800 by 600 surface.
+// 800 by 600 surface. A focus ring takes the keyboard focus round the
+// widgets each window lists in it.
 #pragma once
 
 #include "app/screen.h"
 #include "ui/dragon_flock.h"
+#include "ui/focus_ring.h"
 
 class CTexture;
 
@@ -20,6 +22,7 @@ public:
     // The configured back key presses the close button, then the children
     // see the key.
     void onKeyDown(int virtualKey) override;
+    void activate() override;
 
     const CDragonFlock& dragons() const { return m_dragons; }
     float logicalWidth() const { return m_logicalWidth; }
@@ -32,12 +35,13 @@ protected:
     void updateWindow(float elapsedMs);
     // Clears to black, saves the transformation and draws the background.
     void beginDraw(const char* backgroundKey);
-    // The dragons over everything, the transformation restored.
+    // The focus mark over the widgets, the transformation restored.
     void endDraw();
 
     float m_logicalWidth;
     float m_logicalHeight;
     CDragonFlock m_dragons;
+    CFocusRing m_focus;
 
 private:
     CWidget* m_backButton = nullptr;
@@ -49,3 +53,12 @@ void drawMenuBackground(CTexture* texture);
 void advanceMusic();
 // The interface texture for a key; null without interface resources.
 CTexture* interfaceTexture(const char* key);
+// Puts the window in full screen or back on the desktop as the options'
+// box does, with the music stopped across the switch; true when the window
+// is then in the mode asked for.
+bool switchFullScreen(bool fullScreen);
+// Music off (volume 0) or back on at the volume it had, as the options'
+// slider sets it; the volume is kept in the settings.
+void toggleMusic();
+// Shift held on the keyboard now.
+bool shiftKeyHeld();

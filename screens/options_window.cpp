@@ -23,14 +23,6 @@ bool isFullScreenNow() {
     return app != nullptr && app->isFullScreen();
 }
 
-void restartMusic() {
-    if (CMusicPlayer* player = config().m_music_player.get()) player->playTrack(-1);
-}
-
-void stopMusic() {
-    if (CMusicPlayer* player = config().m_music_player.get()) player->stop();
-}
-
 }  // namespace
 
 COptionsWindow::COptionsWindow(float logicalWidth, float logicalHeight) : CMenuWindow(logicalWidth, logicalHeight) {
@@ -51,6 +43,8 @@ COptionsWindow::COptionsWindow(float logicalWidth, float logicalHeight) : CMenuW
     m_volume->m_max = static_cast<float>(volume.maximum);
     m_volume->m_length = kVolumeTrackLength;
     m_volume->m_value = static_cast<float>(config().m_music_volume);
+    m_volume->m_keyStep = kVolumeKeyStep;
+    m_sliderVolume = config().m_music_volume;
     m_children.push_back(m_volume.get());
 
     const CConfig& settings = config();
@@ -58,6 +52,9 @@ COptionsWindow::COptionsWindow(float logicalWidth, float logicalHeight) : CMenuW
     m_hints_cb = makeCheckBox(layout, "m_hints_cb", settings.m_hints);
     m_dragons_cb = makeCheckBox(layout, "m_dragons_cb", settings.m_show_dragons);
     m_fs_cb = makeCheckBox(layout, "m_fs_cb", isFullScreenNow());
+    m_boxSaysFullScreen = m_fs_cb->isChecked();
+    m_focus.setOrder({m_volume.get(), m_sound_cb.get(), m_hints_cb.get(), m_dragons_cb.get(), m_fs_cb.get(),
+                      m_close_btn.get()});
 
     m_dragons.create(CDragonFlock::Style::Lively);
 }
@@ -98,19 +95,16 @@ void COptionsWindow::followFullScreenBox() {
     CApplication* app = CApplication::get();
     if (app == nullptr) return;
     const bool wanted = m_fs_cb->isChecked();
-    if (wanted && !app->isFullScreen()) {
-        stopMusic();
-        if (app->setFullScreen(static_cast<int>(m_logicalWidth), static_cast<int>(m_logicalHeight))) {
-            m_draggable = false;
-            app->setup2DState();
-        }
-        restartMusic();
-    } else if (!wanted && app->isFullScreen()) {
-        stopMusic();
-        app->setWindowed();
-        m_draggable = true;
-        app->setup2DState();
-        restartMusic();
+    if (wanted != m_boxSaysFullScreen) {
+        m_boxSaysFullScreen = wanted;
+        switchFullScreen(wanted);
+        m_draggable = !app->isFullScreen();
+    } else if (wanted != app->isFullScreen()) {
+        const bool hover = m_fs_cb->m_state == CCheckBox::kUncheckedHover || m_fs_cb->m_state == CCheckBox::kCheckedHover;
+        m_boxSaysFullScreen = app->isFullScreen();
+        if (m_boxSaysFullScreen) m_fs_cb->m_state = hover ? CCheckBox::kCheckedHover : CCheckBox::kChecked;
+        else m_fs_cb->m_state = hover ? CCheckBox::kUncheckedHover : CCheckBox::kUnchecked;
+        m_draggable = !m_boxSaysFullScreen;
     }
 }
 
@@ -127,8 +121,14 @@ void COptionsWindow::draw() {
 // Only a change reaches the player: setting the volume also makes it retry
 // tracks it gave up on, which must not happen every frame.
 void COptionsWindow::applyVolume() {
-    const int volume = static_cast<int>(m_volume->m_value);
-    config().m_music_volume = volume;
+    int volume = static_cast<int>(m_volume->m_value);
+    if (volume != m_sliderVolume) {
+        config().m_music_volume = volume;
+    } else if (config().m_music_volume != volume) {
+        volume = config().m_music_volume;
+        m_volume->m_value = static_cast<float>(volume);
+    }
+    m_sliderVolume = volume;
     CMusicPlayer* player = config().m_music_player.get();
     if (player != nullptr && player->volume() != volume) player->setVolume(volume);
 }

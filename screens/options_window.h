@@ -16,6 +16,8 @@ class COptionsWindow : public CMenuWindow {
 public:
     static constexpr const char* kWindowFile = "mui/options_wnd.txt";
     static constexpr float kVolumeTrackLength = 204.0f;
+    // The volume an arrow key adds or takes away: sixteen steps over the track.
+    static constexpr float kVolumeKeyStep = 4.0f;
 
     COptionsWindow(float logicalWidth, float logicalHeight);
 
@@ -32,7 +34,12 @@ public:
 
 private:
     std::unique_ptr<CCheckBox> makeCheckBox(const CPropertyFile& layout, const char* name, bool checked);
-    // The display mode follows the full-screen box.
+    // The display mode follows the full-screen box; a switch made elsewhere
+    // (F11) sets the box.
     void followFullScreenBox();
+    // The music follows the slider; a volume set elsewhere (M) moves it.
     void applyVolume();
+
+    bool m_boxSaysFullScreen = false;
+    int m_sliderVolume = 0;
 };

@@ -18,6 +18,7 @@ CScoreTableWindow::CScoreTableWindow(float logicalWidth, float logicalHeight, co
     placeWidget(*m_close_btn, layout, "m_close_btn");
     m_children.push_back(m_close_btn.get());
     setBackButton(m_close_btn.get());
+    m_focus.setOrder({m_close_btn.get()});
     m_score_space = layout.getFloat("m_score_space", 400.0f);
     m_num_space = layout.getFloat("m_num_space", 30.0f);
     m_font_size = layout.getFloat("m_font_size", 10.0f);

@@ -37,6 +37,13 @@ bool CButton::onLButtonUp(int, int, unsigned) {
     return true;
 }
 
+bool CButton::activateByKey() {
+    if (!m_visible) return false;
+    playClickSound();
+    if (m_owner != nullptr) m_owner->onCommand(this);
+    return true;
+}
+
 void CButton::reset() { m_state = kNormal; }
 
 void CButton::draw() {

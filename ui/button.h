@@ -23,6 +23,11 @@ public:
 
     bool contains(int x, int y) const;
 
+    bool canTakeFocus() const override { return m_visible; }
+    FocusBox focusBox() const override { return {m_x, m_y, m_width, m_height}; }
+    // As a press with the mouse: the click and the owner's command.
+    bool activateByKey() override;
+
     CWidget* m_owner;
     CTexture* m_texture;
     float m_width = 0.0f;

@@ -42,6 +42,18 @@ bool CCheckBox::onLButtonDown(int, int, unsigned) {
     return true;
 }
 
+bool CCheckBox::activateByKey() {
+    switch (m_state) {
+    case kUnchecked: m_state = kChecked; break;
+    case kUncheckedHover: m_state = kCheckedHover; break;
+    case kChecked: m_state = kUnchecked; break;
+    default: m_state = kUncheckedHover; break;
+    }
+    playClickSound();
+    if (m_owner != nullptr) m_owner->onCommand(this);
+    return true;
+}
+
 void CCheckBox::draw() {
     if (m_texture == nullptr) return;
     canvas().setColor(1.0f, 1.0f, 1.0f, 1.0f);

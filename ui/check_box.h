@@ -22,6 +22,11 @@ public:
     bool isChecked() const { return m_state >= kChecked; }
     bool contains(int x, int y) const;
 
+    bool canTakeFocus() const override { return true; }
+    FocusBox focusBox() const override { return {m_x, m_y, m_width, m_height}; }
+    // Toggles the box as a click does, keeping the hover look if it had it.
+    bool activateByKey() override;
+
     CWidget* m_owner;
     CTexture* m_texture;
     // An owner that sets the initial state writes kUnchecked or kChecked.

@@ -28,6 +28,7 @@ CPoint CDialog::toDialog(int clientX, int clientY) const {
 }
 
 bool CDialog::onMouseMove(int x, int y, unsigned flags) {
+    m_focus.onMouseUsed();
     const CPoint p = toDialog(x, y);
     return CScreen::onMouseMove(p.x, p.y, flags);
 }
@@ -43,11 +44,14 @@ bool CDialog::onRButtonUp(int x, int y, unsigned flags) {
 }
 
 bool CDialog::onLButtonDown(int x, int y, unsigned flags) {
+    m_focus.onMouseUsed();
     const CPoint p = toDialog(x, y);
     return CScreen::onLButtonDown(p.x, p.y, flags);
 }
 
 void CDialog::onKeyDown(int virtualKey) {
+    const CApplication* app = CApplication::get();
+    if (m_focus.onKeyDown(virtualKey, app != nullptr && app->isShiftHeld())) return;
     if (virtualKey == VirtualKey::kEscape || virtualKey == VirtualKey::kEnter) {
         m_result = virtualKey == VirtualKey::kEscape ? kResultBack : kResultConfirm;
         if (CApplication* app = CApplication::get()) app->closeTop(false);
@@ -55,11 +59,17 @@ void CDialog::onKeyDown(int virtualKey) {
     CScreen::onKeyDown(virtualKey);
 }
 
+void CDialog::activate() {
+    CScreen::activate();
+    m_focus.onWindowShown();
+}
+
 void CDialog::draw() {
     CCanvas& c = canvas();
     c.pushTransform();
     c.translate(m_x, m_y, m_z);
     CScreen::draw();
+    m_focus.draw();
     c.popTransform();
 }
 

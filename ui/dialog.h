@@ -1,10 +1,13 @@
 // CDialog: a screen drawn at an offset over the screen below it, which it
 // usually dims with drawOverlay. Its children work in dialog-local logical
 // coordinates. Escape closes it with result 1, Enter with result 0; the owner
-// learns the result through onDialogClosed.
+// learns the result through onDialogClosed. Its focus ring moves the keyboard
+// focus between the widgets a subclass lists in it; while a widget shows the
+// focus, Enter activates that widget instead.
 #pragma once
 
 #include "app/screen.h"
+#include "ui/focus_ring.h"
 
 class CDialog : public CScreen {
 public:
@@ -22,6 +25,8 @@ public:
     // Escape and Enter set the result and ask for a deferred close; the key
     // reaches the children either way.
     void onKeyDown(int virtualKey) override;
+    // The focus shows again when the dialog opens after a key.
+    void activate() override;
     // Every dialog decides itself what its widgets do.
     void onCommand(CWidget* sender) override = 0;
     // Draws the children with the origin moved to the dialog's position; the
@@ -46,4 +51,7 @@ public:
     float m_w = 1.0f;
     int m_width = 100;
     int m_height = 100;
+
+protected:
+    CFocusRing m_focus;
 };

@@ -99,6 +99,22 @@ void CEditBox::onKeyDown(int virtualKey) {
     }
 }
 
+bool CEditBox::keepsKey(int virtualKey) const {
+    switch (virtualKey) {
+    case VirtualKey::kLeft:
+    case VirtualKey::kRight:
+    case VirtualKey::kHome:
+    case VirtualKey::kEnd:
+    case VirtualKey::kBackspace:
+    case VirtualKey::kDelete:
+    case VirtualKey::kInsert:
+    case VirtualKey::kSpace:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CEditBox::insert(const std::string& s) {
     std::string joined = m_text.substr(0, static_cast<size_t>(m_caret)) + s + m_text.substr(static_cast<size_t>(m_caret));
     if (joined.size() > static_cast<size_t>(kCapacity)) joined.resize(kCapacity);

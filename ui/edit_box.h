@@ -47,6 +47,11 @@ public:
     void insertPasted(const std::string& clipboard);
     bool contains(int x, int y) const;
 
+    bool canTakeFocus() const override { return m_visible; }
+    FocusBox focusBox() const override { return {m_x, m_y, m_width, m_height}; }
+    // The caret and editing keys, and Space, which is a character here.
+    bool keepsKey(int virtualKey) const override;
+
     float m_margin = 7.0f;
     CWidget* m_owner;
     CTexture* m_texture;

@@ -1,5 +1,6 @@
 #include "ui/track_bar.h"
 
+#include "app/input_codes.h"
 #include "graphics/texture.h"
 
 CTrackBar::CTrackBar(CWidget* owner, CTexture* knobTexture) : m_owner(owner), m_texture(knobTexture) {
@@ -37,6 +38,26 @@ bool CTrackBar::onLButtonUp(int, int, unsigned) {
     if (m_visible && m_dragging && m_owner != nullptr) m_owner->onCommand(this);
     m_dragging = false;
     return false;
+}
+
+bool CTrackBar::onFocusedKey(int virtualKey) {
+    if (!m_visible) return false;
+    float value = m_value;
+    switch (virtualKey) {
+    case VirtualKey::kLeft: value -= m_keyStep; break;
+    case VirtualKey::kRight: value += m_keyStep; break;
+    case VirtualKey::kHome: value = m_min; break;
+    case VirtualKey::kEnd: value = m_max; break;
+    default: return false;
+    }
+    if (value > m_max) value = m_max;
+    else if (value < m_min) value = m_min;
+    // At an end the key is still the slider's: the focus does not jump away.
+    if (value != m_value) {
+        m_value = value;
+        if (m_owner != nullptr) m_owner->onCommand(this);
+    }
+    return true;
 }
 
 void CTrackBar::draw() {

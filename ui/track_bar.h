@@ -21,6 +21,13 @@ public:
     // Left edge of the knob for the current value.
     float knobX() const;
 
+    bool canTakeFocus() const override { return m_visible; }
+    // The whole track the knob runs along.
+    FocusBox focusBox() const override { return {m_x, m_y, m_length + m_knobWidth, m_knobHeight}; }
+    // Left and Right move the value by m_keyStep, Home and End to the ends;
+    // the owner is told at once, as after a release of the mouse.
+    bool onFocusedKey(int virtualKey) override;
+
     CWidget* m_owner;
     CTexture* m_texture;
     float m_value = 5.0f;
@@ -30,6 +37,7 @@ public:
     float m_knobWidth = 0.0f;
     float m_length = 100.0f;
     float m_knobHeight = 0.0f;
+    float m_keyStep = 1.0f;
     bool m_visible = true;
     bool m_dragging = false;
 };

@@ -37,6 +37,7 @@
 #include "screens/options_window.h"
 #include "screens/score_table_window.h"
 #include "ui/cursor.h"
+#include "ui/focus_ring.h"
 #include "ui/interface_resources.h"
 
 namespace {
@@ -528,6 +529,69 @@ TEST_F(MenuScreensWindowTest, NameDialogTakesFifteenCharactersAndClosesOnOk) {
     clickIn(dialog, *dialog.m_ok_btn);
     EXPECT_EQ(app->dialogCount(), 0u);
     EXPECT_EQ(dialog.m_result, CDialog::kResultConfirm);
+}
+
+// The dialogs without the mouse: the focus keys pick a button of the continue
+// dialog and Enter or Space presses it; in the name entry the box keeps its
+// caret keys and Space never presses OK.
+TEST_F(MenuScreensWindowTest, DialogsAreAnsweredWithTheFocusKeys) {
+    CFocusRing::setKeyboardInUse(false);
+    createMenu();
+    click(*menu->m_game_btn);
+    click(*menu->levelSelectWindow()->m_ok_btn);
+    frames(2);
+    FakeGame* game = kept();
+    ASSERT_NE(game, nullptr);
+    key(SDLK_ESCAPE);
+    ASSERT_EQ(top(), menu.get());
+
+    const struct {
+        std::vector<SDL_Keycode> keys;
+        int choice;
+    } cases[] = {
+        {{SDLK_TAB, SDLK_RETURN}, CContinueDialog::kContinue},              // the first key shows Continue
+        {{SDLK_DOWN, SDLK_DOWN, SDLK_SPACE}, CContinueDialog::kNewGame},   // Down, then down to New game
+        {{SDLK_TAB, SDLK_UP, SDLK_RETURN}, CContinueDialog::kCancel},      // up from the first wraps to Cancel
+    };
+    for (const auto& c : cases) {
+        CFocusRing::setKeyboardInUse(false);
+        click(*menu->m_game_btn);
+        CContinueDialog* dialog = menu->continueDialog();
+        ASSERT_NE(dialog, nullptr);
+        for (SDL_Keycode k : c.keys) key(k);
+        frames(2);
+        // A cancelled dialog is destroyed by the menu; the others stay to be read.
+        if (c.choice == CContinueDialog::kCancel) {
+            EXPECT_EQ(menu->continueDialog(), nullptr);
+            EXPECT_EQ(top(), menu.get());
+        } else {
+            ASSERT_EQ(menu->continueDialog(), dialog);
+            EXPECT_EQ(dialog->choice(), c.choice) << "after " << c.keys.size() << " keys";
+            EXPECT_EQ(top(), c.choice == CContinueDialog::kContinue ? static_cast<CScreen*>(game)
+                                                                      : menu->levelSelectWindow());
+        }
+        EXPECT_EQ(app->dialogCount(), 0u);
+        EXPECT_EQ(kept(), game) << "no choice here drops the kept game";
+        CFocusRing::setKeyboardInUse(false);
+        for (int tries = 0; tries < 3 && top() != menu.get(); ++tries) key(SDLK_ESCAPE);
+        ASSERT_EQ(top(), menu.get());
+    }
+
+    CEnterNameDialog name;
+    name.place(800, 600, 144.0f, 94.0f, 512, 256);
+    app->pushDialog(&name);
+    typeText("Ann");
+    key(SDLK_TAB);
+    key(SDLK_LEFT);
+    EXPECT_EQ(name.m_name_box->caret(), 2) << "Left moves the caret, not the focus";
+    key(SDLK_DOWN);
+    key(SDLK_SPACE);
+    EXPECT_EQ(app->dialogCount(), 1u) << "Space on OK is no press in a name entry";
+    key(SDLK_RETURN);
+    EXPECT_EQ(app->dialogCount(), 0u);
+    EXPECT_EQ(name.m_result, CDialog::kResultConfirm);
+    EXPECT_EQ(name.name(), "Ann");
+    CFocusRing::setKeyboardInUse(false);
 }
 
 TEST_F(MenuScreensWindowTest, SavedGameAndScoreTableReachTheirFiles) {

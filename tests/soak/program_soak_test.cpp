@@ -212,7 +212,10 @@ public:
         const bool stood = !m_run.app().isActive() && game.game().board()->snapshot().ballColors == before.ballColors;
         m_run.focus(true);
         m_run.frames(5);
-        return stood && m_run.app().isActive();
+        // Back in front the board waits under the "Paused" veil until a key.
+        const bool waited = game.isPaused();
+        m_run.key(SDLK_SPACE);
+        return stood && waited && !game.isPaused() && m_run.app().isActive();
     }
 
     bool toggleFullScreenInOptions(bool switchHints) {
