@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/platform/platform_gamepad.h"
 #include "app/platform/platform_window.h"
 #include "game/field_controller.h"
 #include "game/game_screen.h"
@@ -68,6 +69,24 @@ void padStick(ProgramRun& run, SDL_GameControllerAxis axis, Sint16 value) {
     e.caxis.axis = static_cast<Uint8>(axis);
     e.caxis.value = value;
     pushPad(run, e);
+}
+
+void pushKey(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&e);
+}
+
+void controlKey(ProgramRun& run, SDL_Keycode key) {
+    pushKey(SDL_KEYDOWN, SDLK_LCTRL);
+    pushKey(SDL_KEYDOWN, key);
+    pushKey(SDL_KEYUP, key);
+    pushKey(SDL_KEYUP, SDLK_LCTRL);
+    run.frame();
 }
 
 class BoardKeys : public ::testing::Test {
@@ -144,6 +163,14 @@ TEST_F(BoardKeys, ALineIsMadeWithTheArrowKeysAndEnterAlone) {
         EXPECT_EQ(board.ballAt(cell), nullptr) << "the line's ball at " << cellText(cell) << " stayed";
     EXPECT_NE(board.ballAt(4, 2), nullptr);
     run.shot("board_keys_line_scored");
+
+    // Z steps the cursor, but Ctrl+Z is still the undo: the move comes back
+    // and the cursor stays where it was.
+    controlKey(run, SDLK_z);
+    ASSERT_TRUE(run.runUntil([&] { return board.state() == CField::Play && board.atRest(); }, 200));
+    EXPECT_EQ(board.score(), 0);
+    EXPECT_NE(board.ballAt(0, 0), nullptr) << "Ctrl+Z did not take the move back";
+    EXPECT_EQ(view.cursorCell(), (CellPos{2, 2})) << cellText(view.cursorCell());
 
     // Escape puts a picked ball back and leaves the board; the next one opens the menu.
     const struct {
@@ -235,6 +262,48 @@ TEST_F(BoardKeys, AGameControllerMovesTheCursorPicksPutsBackAndOpensTheMenu) {
 
     padButton(run, SDL_CONTROLLER_BUTTON_START);
     ASSERT_TRUE(run.runUntil([&] { return run.inputReceiver() == &run.menu(); }, 30)) << "Start did not open the menu";
+
+    run.pressCloseButton();
+    run.frames(5);
+    run.shutDown();
+}
+
+// A controller plugged in while the game runs (the library's virtual
+// controller stands in for a real one) is opened at once: its D-pad moves
+// the cursor through the library's own controller events.
+TEST_F(BoardKeys, AControllerPluggedInDuringTheGameWorksAtOnce) {
+    ProgramRun run(folder);
+    CGameScreen* game = startOnTheSetBoard(run);
+    ASSERT_NE(game, nullptr);
+    CBoardView& view = game->view();
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    run.frames(3);
+    SDL_Joystick* stick = SDL_JoystickOpen(device);  // the test's own handle, to press its buttons
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    auto press = [&](SDL_GameControllerButton button) {
+        SDL_JoystickSetVirtualButton(stick, button, SDL_PRESSED);
+        run.frames(2);
+        SDL_JoystickSetVirtualButton(stick, button, SDL_RELEASED);
+        run.frames(2);
+    };
+    press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    ASSERT_TRUE(view.cursorShown()) << "the plugged-in controller was not heard";
+    EXPECT_EQ(view.cursorCell(), (CellPos{2, 2}));
+    press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_EQ(view.cursorCell(), (CellPos{2, 3}));
+
+    // Pulled out while a direction is held: nothing goes on repeating.
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_PRESSED);
+    run.frames(2);
+    EXPECT_EQ(view.cursorCell(), (CellPos{2, 2}));
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(device);
+    run.frames(3);
+    const Uint32 pulled = SDL_GetTicks();
+    while (SDL_GetTicks() - pulled < GamepadKeys::kFirstRepeatMs + 3 * GamepadKeys::kRepeatMs) run.frame();
+    EXPECT_EQ(view.cursorCell(), (CellPos{2, 2})) << "a pulled-out controller kept moving the cursor";
 
     run.pressCloseButton();
     run.frames(5);
