@@ -27,6 +27,7 @@ constexpr int kDelete = 46;
 constexpr int kDigit0 = 48;  // '0' .. '9' are 48 .. 57
 constexpr int kLetterA = 65; // 'A' .. 'Z' are 65 .. 90
 constexpr int kLetterV = 86;
+constexpr int kApps = 93;    // the menu key; a game controller's Start
 constexpr int kNumpad0 = 96; // numeric keypad 0 .. 9 are 96 .. 105
 constexpr int kMultiply = 106;
 constexpr int kAdd = 107;

@@ -4,11 +4,15 @@
 // texts, and draws them in the game's order. The game screen adds what only a
 // game has around it (lives, menu button, music, cursor, level end); the frame
 // benchmark and the board pictures run the game screen and so this view.
+// It also keeps the keyboard cursor: a cell marked on the board that the
+// cursor keys move and Enter or Space clicks, as the mouse would there.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <vector>
+
+#include "game/rules/board_cursor.h"
 
 class CEffects;
 class CField;
@@ -59,12 +63,34 @@ public:
     void onLButtonUp(int x, int y);
     void onRButtonDown(int x, int y);
 
+    // The board's keys: the cursor keys (arrows, numeric keypad, and W E A D
+    // Z X around S) show the cursor and then move it, Enter or Space click
+    // its cell, Escape puts a picked ball back. False for any other key, and
+    // for Escape with nothing picked. controlHeld keeps Ctrl+Z for undo.
+    bool onKeyDown(int virtualKey, bool controlHeld);
+    // The mouse takes over again once it moves: the cursor hides.
+    void onMouseMove(int x, int y);
+    bool cursorShown() const { return m_cursorShown; }
+    CellPos cursorCell() const { return m_cursor.cell(); }
+
 private:
+    void showCursor();
+    void hideCursor();
+    // Keeps the cursor on a cell of the board shown (a new level may have
+    // another shape) and tells the controller where it points.
+    void fitCursor();
+    void clickCursorCell();
+    void drawCursor() const;
+
     CGameResources& m_resources;
     CEffects& m_effects;
     CField* m_board = nullptr;
     std::unique_ptr<CFieldController> m_controller;
     std::vector<std::unique_ptr<CHintPopup>> m_hints;
+    BoardCursor m_cursor;
+    bool m_cursorShown = false;
+    int m_mouseX = 0;  // where the mouse was when it last moved
+    int m_mouseY = 0;
 };
 
 // In play with nothing moving: the fade-in is over, the starting balls have

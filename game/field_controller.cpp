@@ -33,11 +33,29 @@ CFieldController::Target CFieldController::targetAt(int row, int col) const {
     return m_field.findPath(from.row, from.col, row, col, path) ? Target::Reachable : Target::NoWay;
 }
 
+void CFieldController::pointAtCell(const CellPos* cell) {
+    if (cell) {
+        m_keyboardCell = *cell;
+    } else {
+        m_keyboardCell.reset();
+    }
+}
+
+void CFieldController::pointer(int& x, int& y) const {
+    if (!m_keyboardCell) {
+        m_field.host().pointerPosition(x, y);
+        return;
+    }
+    const Vec4 centre = m_field.cellCentre(m_keyboardCell->row, m_keyboardCell->col);
+    x = static_cast<int>(centre.x);
+    y = static_cast<int>(centre.y);
+}
+
 // The held ball snaps to the centre of the cell under the pointer.
 void CFieldController::update(float elapsedMs) {
     int x = 0;
     int y = 0;
-    m_field.host().pointerPosition(x, y);
+    pointer(x, y);
     if (!m_held) {
         m_pointed = Target::None;
         return;
@@ -51,7 +69,10 @@ void CFieldController::update(float elapsedMs) {
 
 void CFieldController::draw() {
     if (!m_held) return;
-    m_field.refreshPathPreview();
+    int pointX = 0;
+    int pointY = 0;
+    pointer(pointX, pointY);
+    m_field.refreshPathPreviewAt(pointX, pointY);
     const int x = static_cast<int>(m_held->m_position.x);
     const int y = static_cast<int>(m_held->m_position.y);
     // The board may have changed since the update (a ball rolled in).
@@ -118,7 +139,10 @@ void CFieldController::onLButtonUp(int x, int y) {
 
 void CFieldController::onRButtonDown(int /*x*/, int /*y*/) {
     drop();
-    m_field.refreshPathPreview();
+    int x = 0;
+    int y = 0;
+    pointer(x, y);
+    m_field.refreshPathPreviewAt(x, y);
     m_field.host().playSound(kSoundUnselect);
 }
 

@@ -8,7 +8,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "game/rules/field_geometry.h"
 #include "graphics/sheet_sprite.h"
 
 class CField;
@@ -46,14 +48,21 @@ public:
     Target targetAt(int row, int col) const;
     const CSheetSprite* heldSprite() const { return m_held.get(); }
 
+    // While the keyboard cursor is shown it stands in for the pointer: the
+    // held ball, the path and the cross follow its cell (null: the mouse).
+    void pointAtCell(const CellPos* cell);
+
 private:
     void hold(int color);
     void sendHeldBallTo(int row, int col);
     void drop();
     void drawNoWayCross() const;
+    // Where the player points: the mouse, or the keyboard cursor's cell.
+    void pointer(int& x, int& y) const;
 
     CField& m_field;
     const CGameResources* m_resources;
     std::unique_ptr<CSheetSprite> m_held;
     Target m_pointed = Target::None;
+    std::optional<CellPos> m_keyboardCell;
 };

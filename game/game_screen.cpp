@@ -82,6 +82,11 @@ int CGameScreen::boardScore() const { return m_game.board() ? m_game.board()->sc
 // ---------------------------------------------------------------------------
 // Input
 
+bool CGameScreen::onMouseMove(int x, int y, unsigned flags) {
+    m_view.onMouseMove(x, y);
+    return CScreen::onMouseMove(x, y, flags);
+}
+
 bool CGameScreen::onLButtonUp(int x, int y, unsigned flags) {
     m_view.onLButtonUp(x, y);
     return CScreen::onLButtonUp(x, y, flags);
@@ -109,7 +114,12 @@ void CGameScreen::onKeyDown(int virtualKey) {
         return;
     }
     CApplication* app = CApplication::get();
-    if (virtualKey == config().m_back_key) {
+    // The board's cursor keys first; Escape there only puts a picked ball back.
+    const bool boardKey = virtualKey == config().m_back_key
+                              ? m_view.onKeyDown(VirtualKey::kEscape, false)
+                              : m_view.onKeyDown(virtualKey, app->isControlHeld());
+    if (boardKey) return;
+    if (virtualKey == config().m_back_key || virtualKey == VirtualKey::kApps) {
         app->closeTop(false);
     } else if (virtualKey == kLetterP || virtualKey == VirtualKey::kPause) {
         m_paused = !m_view.hintShown();

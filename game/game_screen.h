@@ -43,6 +43,7 @@ public:
                 CCurrentGame::BoardBuilder build);
     ~CGameScreen() override;
 
+    bool onMouseMove(int x, int y, unsigned flags) override;
     bool onLButtonUp(int x, int y, unsigned flags) override;
     bool onLButtonDown(int x, int y, unsigned flags) override;
     void onKeyDown(int virtualKey) override;

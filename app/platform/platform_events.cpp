@@ -67,6 +67,7 @@ int namedKey(int keycode) {
     case SDLK_RALT: return VirtualKey::kAlt;
     case SDLK_PAUSE: return VirtualKey::kPause;
     case SDLK_CAPSLOCK: return VirtualKey::kCapsLock;
+    case SDLK_APPLICATION: return VirtualKey::kApps;
     default: return 0;
     }
 }

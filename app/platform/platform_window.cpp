@@ -9,6 +9,7 @@
 #include "app/input_codes.h"
 #include "app/core/log.h"
 #include "app/platform/platform_events.h"
+#include "app/platform/platform_gamepad.h"
 #include "build_settings.h"
 
 namespace {
@@ -86,8 +87,10 @@ struct CPlatformWindow::Impl {
     bool f4Held = false;
 
     std::deque<PlatformEvent> pending;  // characters waiting behind a key event
+    std::unique_ptr<GamepadInput> gamepads;
 
     ~Impl() {
+        gamepads.reset();
         if (context != nullptr) SDL_GL_DeleteContext(context);
         if (window != nullptr) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -174,6 +177,7 @@ struct CPlatformWindow::Impl {
     bool translate(const SDL_Event& e, PlatformEvent& out);
     bool translateWindowEvent(const SDL_WindowEvent& e, PlatformEvent& out);
     bool translateKeyDown(const SDL_KeyboardEvent& e, PlatformEvent& out);
+    void pressKey(int virtualKey, PlatformEvent& out);
     bool translateText(const SDL_TextInputEvent& e, PlatformEvent& out);
     bool translateButton(const SDL_MouseButtonEvent& e, bool down, PlatformEvent& out);
 };
@@ -212,6 +216,11 @@ bool CPlatformWindow::Impl::translateKeyDown(const SDL_KeyboardEvent& e, Platfor
         out.type = PlatformEvent::Type::Other;
         return true;
     }
+    pressKey(virtualKey, out);
+    return true;
+}
+
+void CPlatformWindow::Impl::pressKey(int virtualKey, PlatformEvent& out) {
     out.type = PlatformEvent::Type::KeyDown;
     out.key = virtualKey;
     // These keys also type a control character, as screens of this kind expect.
@@ -222,7 +231,6 @@ bool CPlatformWindow::Impl::translateKeyDown(const SDL_KeyboardEvent& e, Platfor
         character.key = virtualKey;
         pending.push_back(character);
     }
-    return true;
 }
 
 bool CPlatformWindow::Impl::translateText(const SDL_TextInputEvent& e, PlatformEvent& out) {
@@ -290,6 +298,20 @@ bool CPlatformWindow::Impl::translate(const SDL_Event& e, PlatformEvent& out) {
     }
     case SDL_MOUSEBUTTONDOWN: return translateButton(e.button, true, out);
     case SDL_MOUSEBUTTONUP: return translateButton(e.button, false, out);
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: {
+        // A controller presses the same keys the keyboard does.
+        const int key = gamepads ? gamepads->translate(e, SDL_GetTicks()) : 0;
+        if (key != 0) {
+            pressKey(key, out);
+        } else {
+            out.type = T::Other;
+        }
+        return true;
+    }
     default: out.type = T::Other; return true;
     }
 }
@@ -321,6 +343,7 @@ std::unique_ptr<CPlatformWindow> CPlatformWindow::open(const std::string& title,
     if (impl->closeRequestEvent == static_cast<Uint32>(-1)) impl->closeRequestEvent = 0;
     impl->requestedViewport = {0, 0, clientWidth, clientHeight};
     SDL_StartTextInput();
+    impl->gamepads = std::make_unique<GamepadInput>();
     return std::unique_ptr<CPlatformWindow>(new CPlatformWindow(std::move(impl)));
 }
 
@@ -489,7 +512,14 @@ bool CPlatformWindow::pollEvent(PlatformEvent& event) {
         return true;
     }
     SDL_Event raw;
-    if (SDL_PollEvent(&raw) == 0) return false;
+    if (SDL_PollEvent(&raw) == 0) {
+        // A direction still held on a controller repeats like a held key.
+        const int key = m_impl->gamepads ? m_impl->gamepads->repeatDue(SDL_GetTicks()) : 0;
+        if (key == 0) return false;
+        event = PlatformEvent{};
+        m_impl->pressKey(key, event);
+        return true;
+    }
     return m_impl->translate(raw, event);
 }
 

@@ -21,6 +21,7 @@ TEST(KeyMapping, KeysBecomeTheCodesScreensCompare) {
         {SDLK_a, 'A'},      {SDLK_z, 'Z'},      {SDLK_0, '0'},       {SDLK_9, '9'},
         {SDLK_F1, 112},     {SDLK_F12, 123},    {SDLK_KP_0, 96},     {SDLK_KP_9, 105},
         {SDLK_LCTRL, 17},   {SDLK_RSHIFT, 16},  {SDLK_SPACE, 32},    {SDLK_MINUS, 189},
+        {SDLK_APPLICATION, 93}, {SDLK_KP_5, 101},
         {SDLK_UNKNOWN, 0},  {SDLK_MUTE, 0},
     };
     for (const Case& c : cases)

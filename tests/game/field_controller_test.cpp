@@ -246,3 +246,41 @@ TEST_F(FieldControllerTest, TheHeldBallSnapsToTheCellUnderThePointer) {
 }
 
 }  // namespace
+
+namespace {
+
+// While the keyboard cursor is shown its cell is where the player points,
+// wherever the mouse rests; without it the mouse counts again.
+TEST_F(FieldControllerTest, TheKeyboardCursorsCellStandsInForThePointer) {
+    using Target = CFieldController::Target;
+    field->putBall(1, 0, 1);
+    field->putBall(0, 1, 1);
+    field->putBall(1, 1, 3);
+    field->putBall(4, 4, 2);
+    press(4, 4);
+    pointAt(4, 7);  // the mouse rests on a reachable cell throughout
+    const struct {
+        const char* what;
+        CellPos cell;
+        Target target;
+    } cases[] = {
+        {"a free reachable cell", {3, 2}, Target::Reachable},
+        {"a walled-in free cell", {0, 0}, Target::NoWay},
+        {"a cell holding a ball", {1, 1}, Target::Taken},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        controller->pointAtCell(&c.cell);
+        controller->update(16.0f);
+        EXPECT_EQ(controller->pointedTarget(), c.target);
+        const Vec4 centre = field->cellCentre(c.cell.row, c.cell.col);
+        EXPECT_FLOAT_EQ(controller->heldSprite()->m_position.x, centre.x);
+        EXPECT_FLOAT_EQ(controller->heldSprite()->m_position.y, centre.y);
+    }
+    controller->pointAtCell(nullptr);
+    controller->update(16.0f);
+    EXPECT_EQ(controller->pointedTarget(), Target::Reachable) << "the mouse's cell again";
+    EXPECT_FLOAT_EQ(controller->heldSprite()->m_position.x, field->cellCentre(4, 7).x);
+}
+
+}  // namespace
