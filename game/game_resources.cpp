@@ -87,7 +87,7 @@ void CGameResources::registerSounds(CSoundManager* sounds) {
 }
 
 std::unique_ptr<CTexture> CGameResources::texture(const char* name, bool mipmapped) const {
-    return loadTexture(m_pack, name, false, mipmapped);
+    return textureOnFirstUse(m_pack, name, false, mipmapped);
 }
 
 // Game sprites show their pictures the right way up (bottom row first in memory).
