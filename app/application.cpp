@@ -139,11 +139,29 @@ int CApplication::run() {
         const std::uint32_t now = Platform::millisecondClock();
         // Unsigned difference: a clock wrap still gives a small positive value.
         step(static_cast<float>(static_cast<std::uint32_t>(now - last)));
-        presentFrame();
+        if (frameWanted()) presentFrame();
         waitForNextFrame(nextFrameAtMs);
         last = now;
     }
     return m_exitCode;
+}
+
+// In the background (inactive or minimized) nothing on the screens moves, as
+// they get no updates: one frame shows the window as it went to the
+// background, and after that only an event (uncovered, resized, the pointer
+// over it) can change what it must show. Redrawing the same picture ten times
+// a second kept a tenth of a core busy for nothing.
+bool CApplication::frameWanted() {
+    const bool background = !m_active || m_minimized || (m_window && m_window->isMinimized());
+    if (!background) {
+        m_backgroundFrameDrawn = false;
+        m_eventsSinceFrame = false;
+        return true;
+    }
+    if (m_backgroundFrameDrawn && !m_eventsSinceFrame) return false;
+    m_backgroundFrameDrawn = true;
+    m_eventsSinceFrame = false;
+    return true;
 }
 
 // Sleeps to a deadline that advances by exactly 1000 / m_frameRate ms, so the
@@ -166,7 +184,10 @@ void CApplication::waitForNextFrame(double& nextFrameAtMs) {
 
 bool CApplication::processEvents() {
     PlatformEvent event;
-    while (!m_quit && m_window && m_window->pollEvent(event)) dispatch(event);
+    while (!m_quit && m_window && m_window->pollEvent(event)) {
+        dispatch(event);
+        m_eventsSinceFrame = true;
+    }
     return !m_quit;
 }
 

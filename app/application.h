@@ -50,6 +50,9 @@ public:
     void draw();
     // beginFrame of the window, draw, flush and present: one frame on screen.
     void presentFrame();
+    // Whether the loop draws this frame: always while the window is active;
+    // in the background only the first frame and then once after events.
+    bool frameWanted();
 
     // --- Events from the window ---------------------------------------------
     void onMouseMove(int x, int y, unsigned flags);
@@ -148,6 +151,8 @@ private:
     bool m_fullScreen = false;
     bool m_quit = false;
     int m_exitCode = 0;
+    bool m_backgroundFrameDrawn = false;  // the picture as the window went to the background is up
+    bool m_eventsSinceFrame = false;      // an event came since the last frame was drawn
 
     std::unique_ptr<CPlatformWindow> m_window;
     CInput m_input;

@@ -258,15 +258,42 @@ void drawCrossLines(float cx, float cy, float halfSize) {
                        false);
 }
 
+// Everything the board's bottom layer looks like: the shake and, for every
+// cell, its state, fade and place. While these stay the same the canvas may
+// show the layer as it kept it instead of drawing it again.
+std::vector<float> boardLayerSignature(const CField& field) {
+    const Vec4 shake = field.shaker().offset();
+    std::vector<float> signature{shake.x, shake.y, shake.z};
+    signature.reserve(3 + field.cells().size() * 5);
+    for (const CellPos& cell : field.cells()) {
+        const CCellBack* back = field.cellBackAt(cell.row, cell.col);
+        const Vec4& at = back->position();
+        signature.insert(signature.end(),
+                         {static_cast<float>(back->state()), back->alpha(), at.x, at.y, at.z});
+    }
+    return signature;
+}
+
 // A 1024 by 1024 picture centred on the screen: its overhang hides the edges
-// while the board shakes.
-void drawFieldBackground(const CField& /*field*/) {
+// while the board shakes. The cell backgrounds lie on it, shaken with the
+// board; the two make one layer that changes only when a cell does.
+void drawFieldBackground(const CField& field) {
     const CGameResources* art = gameResources();
     if (!art) return;
-    canvas().setDepthTest(false);
-    white();
-    texturedQuad(art->background(), -112.0f, -212.0f, 912.0f, 812.0f, 0.0f, 1.0f, 1.0f, 0.0f);
-    canvas().setTexturing(false);
+    CCanvas& c = canvas();
+    if (c.beginLayer(boardLayerSignature(field))) {
+        c.setDepthTest(false);
+        white();
+        texturedQuad(art->background(), -112.0f, -212.0f, 912.0f, 812.0f, 0.0f, 1.0f, 1.0f, 0.0f);
+        c.setTexturing(false);
+        c.setTexturing(true);
+        c.pushTransform();
+        const Vec4 shake = field.shaker().offset();
+        c.translate(shake.x, shake.y, shake.z);
+        drawCellBackgrounds(field, *art);
+        c.popTransform();
+    }
+    c.endLayer();
 }
 
 void drawField(CField& field) {
@@ -279,7 +306,6 @@ void drawField(CField& field) {
     c.pushTransform();
     const Vec4 shake = field.shaker().offset();
     c.translate(shake.x, shake.y, shake.z);
-    drawCellBackgrounds(field, *art);
     drawIdleBlink(field, *art);
     spawnPathTrail(field, field.host());
     spawnPickedBallSparkles(field, field.host());

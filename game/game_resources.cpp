@@ -54,7 +54,11 @@ void CGameResources::loadFont() {
 }
 
 void CGameResources::loadSprites() {
-    for (auto& ball : m_ballSprites) ball = sprite("dat/skin01.spr");
+    // The ball sprites show one picture: the first reads it, the others share
+    // it instead of decoding and uploading the same 1024 by 512 sheet again.
+    m_ballSprites[0] = sprite("dat/skin01.spr");
+    for (size_t i = 1; i < m_ballSprites.size(); ++i)
+        m_ballSprites[i] = std::make_unique<CSheetSprite>(*m_ballSprites[0]);
     m_cellBack = sprite("dat/cellback.spr");
     m_cellBackSmall = sprite("dat/cellback_small.spr");
     m_pathPoint = sprite("dat/pathpoint.spr");
@@ -86,7 +90,7 @@ void CGameResources::registerSounds(CSoundManager* sounds) {
 }
 
 std::unique_ptr<CTexture> CGameResources::texture(const char* name, bool mipmapped) const {
-    return loadTexture(m_pack, name, false, mipmapped);
+    return textureOnFirstUse(m_pack, name, false, mipmapped);
 }
 
 // Game sprites show their pictures the right way up (bottom row first in memory).

@@ -101,6 +101,16 @@ public:
                           float g, float b, float a) = 0;
     virtual void drawOutlinedText(const CFont& font, const char* text, float size, float x, float y, float z, float r,
                                   float g, float b, float a) = 0;
+
+    // A layer under everything else that changes seldom (the board's
+    // background and cell backgrounds). The caller draws it between
+    // beginLayer and endLayer only when beginLayer answers true; the canvas
+    // may keep the picture drawn so and, while the signature (every number
+    // the layer's look depends on) stays the same, put the kept picture on
+    // screen and answer false. After endLayer texturing and blending are off
+    // and the colour is white, whichever way the layer came.
+    virtual bool beginLayer(const std::vector<float>& signature) = 0;
+    virtual void endLayer() = 0;
 };
 
 // The canvas everything draws on: the GL canvas unless a test put another in

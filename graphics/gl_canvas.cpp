@@ -3,6 +3,9 @@
 // same order, so that switching to the canvas changed no pixel.
 #include <GL/gl.h>
 
+#include <vector>
+
+#include "app/graphics_context.h"
 #include "graphics/canvas.h"
 #include "graphics/font.h"
 #include "graphics/sprite.h"
@@ -31,6 +34,114 @@ void setCapability(GLenum capability, bool on) {
     else
         glDisable(capability);
 }
+
+// A picture without an alpha channel, drawn at full colour alpha with
+// ordinary alpha blending, comes out as the picture itself: the blend would
+// read and weigh every pixel beneath for nothing. On the software renderer
+// that blend of the 1024 by 1024 backgrounds was most of a menu frame. The
+// state is asked of GL, as sprites and fonts set colour and blending
+// themselves; only pictures without alpha ask at all.
+bool blendChangesNothing(const CTexture& texture) {
+    if (texture.components() != 3 || !glIsEnabled(GL_BLEND) || !glIsEnabled(GL_TEXTURE_2D)) return false;
+    GLint source = 0;
+    GLint destination = 0;
+    glGetIntegerv(GL_BLEND_SRC, &source);
+    glGetIntegerv(GL_BLEND_DST, &destination);
+    if (source != GL_SRC_ALPHA || destination != GL_ONE_MINUS_SRC_ALPHA) return false;
+    GLfloat colour[4] = {};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    return colour[3] >= 1.0f;
+}
+
+// Draws with blending off for the one call where blending changes nothing.
+template <typename Draw>
+void drawOpaqueWhereItShowsTheSame(const CTexture* texture, Draw draw) {
+    const bool unblended = texture != nullptr && blendChangesNothing(*texture);
+    if (unblended) glDisable(GL_BLEND);
+    draw();
+    if (unblended) glEnable(GL_BLEND);
+}
+
+// The kept picture of the layer: the part of the back buffer the viewport
+// covered, copied into a texture right after the layer was drawn, and put
+// back texel for pixel. The signature it was drawn with includes the
+// viewport, so a resized window or a new presentation draws it afresh.
+class CKeptLayer {
+public:
+    bool matches(const std::vector<float>& signature) const { return m_texture != 0 && signature == m_signature; }
+
+    void keep(const std::vector<float>& signature) {
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        if (viewport[2] <= 0 || viewport[3] <= 0) return;
+        if (m_texture == 0) glGenTextures(1, &m_texture);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glReadBuffer(GL_BACK);
+        if (viewport[2] != m_width || viewport[3] != m_height) {
+            glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, viewport[0], viewport[1], viewport[2], viewport[3], 0);
+            m_width = viewport[2];
+            m_height = viewport[3];
+        } else {
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, viewport[0], viewport[1], viewport[2], viewport[3]);
+        }
+        m_signature = signature;
+        restoreBinding();
+    }
+
+    // The kept pixels over the viewport, unblended, one texel a pixel.
+    void show() const {
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(0.0, 1.0, 0.0, 1.0, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glBegin(GL_TRIANGLE_STRIP);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex2f(0.0f, 0.0f);
+        glTexCoord2f(1.0f, 0.0f);
+        glVertex2f(1.0f, 0.0f);
+        glTexCoord2f(0.0f, 1.0f);
+        glVertex2f(0.0f, 1.0f);
+        glTexCoord2f(1.0f, 1.0f);
+        glVertex2f(1.0f, 1.0f);
+        glEnd();
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        restoreBinding();
+    }
+
+    // Before the context goes: its texture goes with it.
+    void forget() {
+        if (m_texture != 0) glDeleteTextures(1, &m_texture);
+        m_texture = 0;
+        m_width = 0;
+        m_height = 0;
+        m_signature.clear();
+    }
+
+private:
+    // The texture list skips binds of what it believes bound; keep it right.
+    static void restoreBinding() { glBindTexture(GL_TEXTURE_2D, CTexture::lastBound()); }
+
+    GLuint m_texture = 0;
+    GLint m_width = 0;
+    GLint m_height = 0;
+    std::vector<float> m_signature;
+};
 
 class CGlCanvas final : public CCanvas {
 public:
@@ -87,16 +198,18 @@ public:
     void drawQuad(CTexture* texture, float left, float top, float right, float bottom, float z, float u0, float v0,
                   float u1, float v1) override {
         if (texture != nullptr) texture->bind();
-        glBegin(GL_TRIANGLE_STRIP);
-        glTexCoord2f(u0, v0);
-        glVertex3f(left, top, z);
-        glTexCoord2f(u0, v1);
-        glVertex3f(left, bottom, z);
-        glTexCoord2f(u1, v0);
-        glVertex3f(right, top, z);
-        glTexCoord2f(u1, v1);
-        glVertex3f(right, bottom, z);
-        glEnd();
+        drawOpaqueWhereItShowsTheSame(texture, [&] {
+            glBegin(GL_TRIANGLE_STRIP);
+            glTexCoord2f(u0, v0);
+            glVertex3f(left, top, z);
+            glTexCoord2f(u0, v1);
+            glVertex3f(left, bottom, z);
+            glTexCoord2f(u1, v0);
+            glVertex3f(right, top, z);
+            glTexCoord2f(u1, v1);
+            glVertex3f(right, bottom, z);
+            glEnd();
+        });
     }
     void drawShape(CanvasShape shape, const std::vector<CanvasPoint>& points, bool withTexture,
                    bool withColour) override {
@@ -115,7 +228,9 @@ public:
         sprite.draw();
         glPopMatrix();
     }
-    void drawTextureAt(const CTexture& texture, float x, float y, float z) override { texture.drawAt(x, y, z); }
+    void drawTextureAt(const CTexture& texture, float x, float y, float z) override {
+        drawOpaqueWhereItShowsTheSame(&texture, [&] { texture.drawAt(x, y, z); });
+    }
     void drawText(const CFont& font, const char* text, float size, float x, float y, float z, float r, float g,
                   float b, float a) override {
         font.drawText(text, size, x, y, z, r, g, b, a);
@@ -124,10 +239,37 @@ public:
                           float g, float b, float a) override {
         font.drawOutlinedText(text, size, x, y, z, r, g, b, a);
     }
+
+    bool beginLayer(const std::vector<float>& signature) override {
+        m_layerSignature = signature;
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        m_layerSignature.insert(m_layerSignature.end(), {static_cast<float>(viewport[0]), static_cast<float>(viewport[1]),
+                                                         static_cast<float>(viewport[2]), static_cast<float>(viewport[3])});
+        m_layerShown = m_layer.matches(m_layerSignature);
+        if (m_layerShown) m_layer.show();
+        return !m_layerShown;
+    }
+    void endLayer() override {
+        if (!m_layerShown) m_layer.keep(m_layerSignature);
+        m_layerShown = false;
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_BLEND);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+
+    void forgetLayer() { m_layer.forget(); }
+
+private:
+    CKeptLayer m_layer;
+    std::vector<float> m_layerSignature;
+    bool m_layerShown = false;
 };
 
 CGlCanvas g_glCanvas;
 CCanvas* g_canvas = &g_glCanvas;
+
+const int g_contextListener = GraphicsContext::addListener([] { g_glCanvas.forgetLayer(); }, nullptr);
 
 }  // namespace
 

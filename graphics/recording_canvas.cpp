@@ -126,3 +126,10 @@ void CRecordingCanvas::drawOutlinedText(const CFont& /*font*/, const char* text,
                                         float z, float r, float g, float b, float a) {
     m_calls.push_back(textCall("outlined text", text, size, x, y, z, r, g, b, a));
 }
+
+bool CRecordingCanvas::beginLayer(const std::vector<float>& signature) {
+    m_calls.push_back("begin layer of " + std::to_string(signature.size()) + " numbers");
+    return true;
+}
+
+void CRecordingCanvas::endLayer() { m_calls.push_back("end layer"); }

@@ -47,6 +47,9 @@ public:
                   float b, float a) override;
     void drawOutlinedText(const CFont& font, const char* text, float size, float x, float y, float z, float r,
                           float g, float b, float a) override;
+    // Always asks for the layer to be drawn, so every call shows.
+    bool beginLayer(const std::vector<float>& signature) override;
+    void endLayer() override;
 
 private:
     std::vector<std::string> m_calls;

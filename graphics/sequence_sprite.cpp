@@ -59,7 +59,7 @@ bool CSequenceSprite::load(CResourcePack* pack, const unsigned char* bytes, size
     for (const auto& names : description.groups) {
         std::vector<CTexture*> group;
         for (const std::string& name : names) {
-            m_ownedPictures.push_back(loadTexture(pack, name, description.wrap, description.mipmapped));
+            m_ownedPictures.push_back(textureOnFirstUse(pack, name, description.wrap, description.mipmapped));
             group.push_back(m_ownedPictures.back().get());
         }
         m_pictures.push_back(std::move(group));

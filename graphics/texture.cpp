@@ -1,7 +1,6 @@
 #include "graphics/texture.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <algorithm>
 
@@ -97,6 +96,7 @@ void CTexture::upload() {
     else uploadPixels(image, format);
 
     m_glName = name;
+    m_uploaded = true;
     // The new object is bound now; the cache must say so, or the next bind of
     // the texture that was bound before would be skipped.
     g_lastBound = name;
@@ -123,13 +123,11 @@ void CTexture::uploadCompressed(const CImage& image, unsigned format) {
 void CTexture::uploadPixels(const CImage& image, unsigned format) {
     const GLint internalFormat = g_desktopBitsPerPixel == 32 ? GL_RGBA : GL_RGBA16;
     glPixelStorei(GL_UNPACK_ALIGNMENT, image.m_rowAlignment);
-    if (m_mipmapped && image.m_mipLevels.empty()) {
-        gluBuild2DMipmaps(GL_TEXTURE_2D, image.m_components, image.m_width, image.m_height, format,
-                          GL_UNSIGNED_BYTE, image.m_pixels.data());
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, image.m_width, image.m_height, 0, format, GL_UNSIGNED_BYTE,
-                     image.m_pixels.data());
-    }
+    // A picture without stored levels keeps the GL_LINEAR minifying filter,
+    // which samples level 0 alone: building a mipmap chain for it cost time
+    // and a third more texture memory and was never seen.
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, image.m_width, image.m_height, 0, format, GL_UNSIGNED_BYTE,
+                 image.m_pixels.data());
     if (m_mipmapped && !image.m_mipLevels.empty()) {
         // Stored levels are packed rows.
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -142,6 +140,12 @@ void CTexture::uploadPixels(const CImage& image, unsigned format) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
+// Every texture object is made without const; a size query on a texture
+// waiting for its first use only fills in what the upload would have.
+void CTexture::ensureUploaded() const {
+    if (!m_uploaded) const_cast<CTexture*>(this)->upload();
+}
+
 void CTexture::release() {
     if (m_glName == 0) return;
     glDeleteTextures(1, &m_glName);
@@ -150,11 +154,13 @@ void CTexture::release() {
 }
 
 void CTexture::bind() {
+    ensureUploaded();
     if (m_glName != g_lastBound) glBindTexture(GL_TEXTURE_2D, m_glName);
     g_lastBound = m_glName;
 }
 
 void CTexture::drawAt(float x, float y, float z) const {
+    ensureUploaded();
     const float w = static_cast<float>(m_width);
     const float h = static_cast<float>(m_height);
     glBegin(GL_TRIANGLE_STRIP);
@@ -177,8 +183,11 @@ void CTexture::releaseAll() {
     g_lastBound = 0;
 }
 
+// Textures still waiting for their first use stay waiting.
 void CTexture::reloadAll() {
-    for (CTexture* texture : g_textures) texture->upload();
+    for (CTexture* texture : g_textures) {
+        if (texture->m_uploaded) texture->upload();
+    }
     g_lastBound = 0;
 }
 
@@ -192,4 +201,9 @@ std::unique_ptr<CTexture> loadTexture(CResourcePack* pack, const std::string& na
     auto texture = std::make_unique<CTexture>(pack, name, wrap, mipmapped);
     texture->upload();
     return texture;
+}
+
+std::unique_ptr<CTexture> textureOnFirstUse(CResourcePack* pack, const std::string& name, bool wrap,
+                                            bool mipmapped) {
+    return std::make_unique<CTexture>(pack, name, wrap, mipmapped);
 }

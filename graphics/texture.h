@@ -2,6 +2,11 @@
 // one list, in construction order, so that all of them can be dropped before
 // the rendering context goes away and uploaded again into the new one; owners
 // keep their pointers across the switch, only the GL name inside changes.
+//
+// A texture made with textureOnFirstUse is read, decoded and uploaded only
+// when it is first bound, drawn or asked its size: pictures that a run never
+// shows (most windows' backgrounds, the help's demonstrations) then cost
+// neither start-up time nor memory.
 #pragma once
 
 #include <deque>
@@ -21,9 +26,14 @@ public:
 
     // Reads and decodes the file again and creates the texture object.
     void upload();
+    // Uploads now unless the texture has been uploaded before.
+    void ensureUploaded() const;
+    // True once the picture has been read and uploaded at least once.
+    bool isUploaded() const { return m_uploaded; }
     // Deletes the texture object; size and name stay.
     void release();
-    // Binds to the 2D target unless this texture is bound already.
+    // Binds to the 2D target unless this texture is bound already; a texture
+    // waiting for its first use is uploaded first.
     void bind();
     // The whole picture at its own pixel size, top-left corner at (x, y). The
     // caller binds and enables texturing and blending.
@@ -43,10 +53,22 @@ public:
     const std::string& name() const { return m_name; }
     bool wrap() const { return m_wrap; }
     bool mipmapped() const { return m_mipmapped; }
+    // 0 while the texture waits for its first use or after a release.
     unsigned glName() const { return m_glName; }
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-    int components() const { return m_components; }
+    // The size and channels ask for the picture: a waiting texture is
+    // uploaded first.
+    int width() const {
+        ensureUploaded();
+        return m_width;
+    }
+    int height() const {
+        ensureUploaded();
+        return m_height;
+    }
+    int components() const {
+        ensureUploaded();
+        return m_components;
+    }
 
 private:
     void uploadPixels(const CImage& image, unsigned format);
@@ -56,6 +78,7 @@ private:
     std::string m_name;
     bool m_wrap;
     bool m_mipmapped;
+    bool m_uploaded = false;
     unsigned m_glName = 0;
     int m_width = 0;
     int m_height = 0;
@@ -64,3 +87,7 @@ private:
 
 // Constructs and uploads a texture; the caller owns it.
 std::unique_ptr<CTexture> loadTexture(CResourcePack* pack, const std::string& name, bool wrap, bool mipmapped);
+// Constructs a texture that reads and uploads its picture on its first use
+// (bind, drawing or a size query); the pack must outlive it.
+std::unique_ptr<CTexture> textureOnFirstUse(CResourcePack* pack, const std::string& name, bool wrap,
+                                            bool mipmapped);

@@ -36,8 +36,8 @@ void CInterfaceResources::load() {
 
     m_table.loadFromPack(*pack, kTableFile, true);
     for (const std::string& key : keys())
-        m_textures[key] = loadTexture(pack, m_table.getString(key, kMissingImage), false, true);
-    m_lockedTexture = loadTexture(pack, kLockedFile, false, false);
+        m_textures[key] = textureOnFirstUse(pack, m_table.getString(key, kMissingImage), false, true);
+    m_lockedTexture = textureOnFirstUse(pack, kLockedFile, false, false);
 
     m_dragon = loadSprite(pack, kDragonFile);
     m_cursor = loadSprite(pack, kCursorFile);

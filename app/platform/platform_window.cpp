@@ -316,18 +316,37 @@ bool CPlatformWindow::Impl::translate(const SDL_Event& e, PlatformEvent& out) {
     }
 }
 
-std::unique_ptr<CPlatformWindow> CPlatformWindow::open(const std::string& title, int left, int top,
-                                                       int clientWidth, int clientHeight) {
+namespace {
+
+// The desktop is asked for its size just before the window opens. Starting the
+// window system, closing it and starting it again for the window cost a second
+// connection and its set-up; the desktop query keeps it open instead and the
+// window takes over that hold.
+bool g_videoHeldForWindow = false;
+
+bool startVideo() {
+    if (g_videoHeldForWindow) return true;
     // The program asks for its own close on Alt+F4; the last window closing
     // must not end the loop behind the screens' backs.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Wayland desktops match a window to its desktop entry by this id (X11
     // desktops by the class, "velmora", which SDL takes from the program).
     SDL_SetHintWithPriority("SDL_VIDEO_WAYLAND_WMCLASS", BuildSettings::kApplicationId, SDL_HINT_DEFAULT);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    g_videoHeldForWindow = true;
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<CPlatformWindow> CPlatformWindow::open(const std::string& title, int left, int top,
+                                                       int clientWidth, int clientHeight) {
+    if (!startVideo()) {
         logMessage("Unable to reach the window system: %s", SDL_GetError());
         return nullptr;
     }
+    // From here the window's own Impl holds the window system and lets it go.
+    g_videoHeldForWindow = false;
     auto impl = std::make_unique<Impl>();
     setContextAttributes();
     impl->window = SDL_CreateWindow(title.c_str(), left, top, clientWidth, clientHeight,
@@ -348,11 +367,9 @@ std::unique_ptr<CPlatformWindow> CPlatformWindow::open(const std::string& title,
 }
 
 CPoint CPlatformWindow::primaryDesktopSize() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {0, 0};
+    if (!startVideo()) return {0, 0};
     SDL_DisplayMode mode;
-    const CPoint size = SDL_GetDesktopDisplayMode(0, &mode) == 0 ? CPoint{mode.w, mode.h} : CPoint{0, 0};
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return size;
+    return SDL_GetDesktopDisplayMode(0, &mode) == 0 ? CPoint{mode.w, mode.h} : CPoint{0, 0};
 }
 
 CPlatformWindow::CPlatformWindow(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}

@@ -66,7 +66,8 @@ public:
     static std::unique_ptr<CPlatformWindow> open(const std::string& title, int left, int top,
                                                  int clientWidth, int clientHeight);
     // The desktop size before any window exists ({0, 0} when the window system
-    // cannot be reached).
+    // cannot be reached). The window system stays open for the window that
+    // open makes next.
     static CPoint primaryDesktopSize();
     ~CPlatformWindow();
     CPlatformWindow(const CPlatformWindow&) = delete;

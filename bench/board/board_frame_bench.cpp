@@ -6,7 +6,10 @@
 // time per frame (the software renderer's threads included) and the wall
 // time: median and 99th percentile.
 //
-//   DISPLAY=:N SDL_AUDIODRIVER=dummy velmora_board_frame_bench [frames] [level]
+// With a picture path it also saves one frame in the middle of an explosion
+// (a binary PPM), so the look can be compared before and after a change.
+//
+//   DISPLAY=:N SDL_AUDIODRIVER=dummy velmora_board_frame_bench [frames] [level] [picture.ppm]
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -30,6 +33,7 @@
 #include "game/game_resources.h"
 #include "game/game_screen.h"
 #include "game/rules/level_file.h"
+#include "graphics/frame_readback.h"
 #include "app/core/random.h"
 #include "screens/score_table.h"
 #include "sound/sound_manager.h"
@@ -40,6 +44,8 @@ constexpr float kFrameMs = 16.0f;
 constexpr int kWarmupFrames = 60;
 constexpr int kExplosionEveryFrames = 45;
 constexpr int kColours = 7;
+// Frames after an explosion is set off at which the picture is saved.
+constexpr int kShotFramesIntoExplosion = 10;
 
 // The real host, with the pointer held at one spot.
 class FixedPointerHost : public CGameFieldHost {
@@ -111,6 +117,19 @@ void refill(CField& field, const Corridor& corridor) {
     }
 }
 
+// Draws the frame, saves it as a binary PPM (top row first) and shows it.
+void presentAndSave(CApplication& app, const char* path) {
+    app.window()->beginFrame();
+    app.draw();
+    const std::vector<std::uint8_t> rows = readBackFrame(0, 0, 800, 600);
+    app.window()->swapBuffers();
+    FILE* out = std::fopen(path, "wb");
+    if (!out) return;
+    std::fprintf(out, "P6\n800 600\n255\n");
+    for (int y = 599; y >= 0; --y) std::fwrite(rows.data() + static_cast<size_t>(y) * 800 * 3, 1, 800 * 3, out);
+    std::fclose(out);
+}
+
 void explodeSome(CField& field, int count) {
     for (const CellPos& cell : field.cells()) {
         CBall* ball = field.ballAt(cell);
@@ -126,6 +145,9 @@ void explodeSome(CField& field, int count) {
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 600;
     const int levelNumber = argc > 2 ? std::atoi(argv[2]) : 100;
+    const char* picturePath = argc > 3 ? argv[3] : nullptr;
+    const int shotFrame = kWarmupFrames + kExplosionEveryFrames - kWarmupFrames % kExplosionEveryFrames +
+                          kShotFramesIntoExplosion;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("VELMORA_HEADLESS", "1", 0);
     openLog("board_frame_bench.log");
@@ -199,7 +221,10 @@ int main(int argc, char** argv) {
         const double wallStart = nowMs(CLOCK_MONOTONIC);
         app->processEvents();
         app->step(kFrameMs);
-        app->presentFrame();
+        if (picturePath != nullptr && i == shotFrame)
+            presentAndSave(*app, picturePath);
+        else
+            app->presentFrame();
         glFinish();
         if (i < kWarmupFrames) continue;
         cpu.push_back(nowMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);

@@ -433,6 +433,30 @@ TEST_F(WindowTest, DraggingTheBackgroundMovesTheWindowByThePointersTravel) {
     EXPECT_FALSE(screen.m_dragging);
 }
 
+// In the background the loop draws the picture once and then only after an
+// event, which may have uncovered or changed the window; back in front it
+// draws every frame again.
+TEST_F(WindowTest, ABackgroundWindowIsDrawnOnceAndThenOnlyAfterEvents) {
+    app->processEvents();
+    EXPECT_TRUE(app->frameWanted()) << "active";
+    EXPECT_TRUE(app->frameWanted()) << "active, nothing happened";
+    app->setActive(false);
+    EXPECT_TRUE(app->frameWanted()) << "the first frame in the background";
+    EXPECT_FALSE(app->frameWanted()) << "nothing happened since";
+    EXPECT_FALSE(app->frameWanted()) << "still nothing";
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 10;
+    move.motion.y = 20;
+    push(move);
+    app->processEvents();
+    EXPECT_TRUE(app->frameWanted()) << "after an event";
+    EXPECT_FALSE(app->frameWanted()) << "that event has been drawn";
+    app->setActive(true);
+    EXPECT_TRUE(app->frameWanted()) << "active again";
+    EXPECT_TRUE(app->frameWanted()) << "active again, nothing happened";
+}
+
 TEST_F(WindowTest, MinimizingInFullScreenReturnsToAWindowAndRestoreReactivates) {
     ASSERT_TRUE(app->setFullScreen(800, 600));
     settle([] { return true; });

@@ -158,6 +158,11 @@ TEST_F(FrameDrawing, MainMenuAndGameFramesDrawBackdropWidgetsBoardAndCursorInOrd
                                               "sprite dat/cellback.tga ", "sprite dat/skin01.tga ",
                                               "picture dat/dymamite_gray.png at 664 8 0", "quad dat/dymamite.png ",
                                               score, level, cellsLeft, lives, "sprite mui/cursor.tga "}));
+    // The backdrop and the cell backs make the bottom layer, which the canvas
+    // may keep and show again while no cell changes; the balls lie on it.
+    EXPECT_TRUE(drawsInOrder(gameCalls, Calls{"begin layer of ", "quad dat/game_bg.jpg ", "sprite dat/cellback.tga ",
+                                              "end layer", "sprite dat/skin01.tga "}));
+    EXPECT_EQ(countStarting(gameCalls, "begin layer of "), 1u);
     EXPECT_EQ(countStarting(gameDrawn, "sprite dat/cellback.tga "), board.cells().size());
     size_t previews = 0;
     for (const std::string& call : gameDrawn) {

@@ -379,6 +379,7 @@ TEST_F(BoardDisplay, ResourcesAreLoadedFromTheDataTree) {
     if (!haveArt()) GTEST_SKIP() << "the art is not laid out in " << VELMORA_DATA_DIR;
     for (int i = 0; i < CGameResources::kBallSpriteCount; ++i) {
         EXPECT_EQ(art.ballSprite(i)->groups(), 16) << "ball sprite " << i;
+        EXPECT_EQ(art.ballSprite(i)->texture(), art.ballSprite(0)->texture()) << "one sheet for all, " << i;
     }
     EXPECT_GT(art.textWidth("12345", 24.0f), 0.0f) << "the game font is built";
     ASSERT_FALSE(art.hints().empty());

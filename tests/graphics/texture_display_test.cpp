@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "gl_window.h"
@@ -142,13 +143,20 @@ TEST_F(TextureDisplay, WrapFlagChoosesRepeatOrClamp) {
     }
 }
 
-TEST_F(TextureDisplay, MipmappedPictureGetsAChainButLinearSampling) {
+// Linear minifying samples level 0 alone, so no chain is built that would
+// never be seen.
+TEST_F(TextureDisplay, MipmappedPictureWithoutStoredLevelsKeepsLevelZeroAndLinearSampling) {
     auto texture = loadTexture(nullptr, quadrantPicture(), false, true);
     EXPECT_EQ(textureParameter(*texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, texture->glName());
     GLint levelWidth = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 3, GL_TEXTURE_WIDTH, &levelWidth);
-    EXPECT_EQ(levelWidth, 1);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &levelWidth);
+    EXPECT_EQ(levelWidth, 8);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &levelWidth);
+    EXPECT_EQ(levelWidth, 0);
+    s_window->clear();
+    drawWhole(*texture, 100, 50);
+    EXPECT_EQ(s_window->pixel(101, 51), kRed);
 }
 
 TEST_F(TextureDisplay, CompressedPictureUploadsWithItsStoredLevels) {
@@ -259,6 +267,55 @@ TEST_F(TextureDisplay, NewContextGetsEveryTextureBack) {
     EXPECT_EQ(s_window->pixel(101, 51), kRed);
     EXPECT_EQ(s_window->pixel(106, 56), kWhite);
     EXPECT_EQ(s_window->pixel(203, 53), kRed);
+}
+
+}  // namespace
+
+namespace {
+
+// A texture waiting for its first use is read and uploaded by whichever use
+// comes first, and not before.
+TEST_F(TextureDisplay, TextureOnFirstUseUploadsAtItsFirstUse) {
+    struct Case {
+        const char* use;
+        std::function<void(CTexture&)> firstUse;
+    };
+    const Case cases[] = {
+        {"bind", [](CTexture& t) { t.bind(); }},
+        {"width", [](CTexture& t) { EXPECT_EQ(t.width(), 8); }},
+        {"height", [](CTexture& t) { EXPECT_EQ(t.height(), 8); }},
+        {"drawn whole", [this](CTexture& t) { drawWhole(t, 100, 50); }},
+    };
+    for (const Case& c : cases) {
+        auto texture = textureOnFirstUse(nullptr, quadrantPicture(), false, false);
+        EXPECT_FALSE(texture->isUploaded()) << c.use;
+        EXPECT_EQ(texture->glName(), 0u) << c.use;
+        c.firstUse(*texture);
+        EXPECT_TRUE(texture->isUploaded()) << c.use;
+        EXPECT_TRUE(glIsTexture(texture->glName())) << c.use;
+        s_window->clear();
+        drawWhole(*texture, 100, 50);
+        EXPECT_EQ(s_window->pixel(101, 51), kRed) << c.use;
+        EXPECT_EQ(s_window->pixel(106, 56), kWhite) << c.use;
+    }
+}
+
+// A new context brings back what was in use; what was never used stays
+// waiting, and still shows when it is used at last.
+TEST_F(TextureDisplay, NewContextLeavesUnusedTexturesWaiting) {
+    auto used = textureOnFirstUse(nullptr, quadrantPicture(), false, false);
+    auto unused = textureOnFirstUse(nullptr, quadrantPicture(), false, false);
+    used->bind();
+    CTexture::releaseAll();
+    s_window->destroyContext();
+    ASSERT_TRUE(s_window->createContext());
+    CTexture::reloadAll();
+    EXPECT_TRUE(glIsTexture(used->glName()));
+    EXPECT_FALSE(unused->isUploaded());
+    EXPECT_EQ(unused->glName(), 0u);
+    s_window->clear();
+    drawWhole(*unused, 200, 50);
+    EXPECT_EQ(s_window->pixel(201, 51), kRed);
 }
 
 }  // namespace
