@@ -90,6 +90,8 @@ void SimBot::readBoard(const CField& field) {
         }
         m_onRay.assign(static_cast<size_t>(g.positionCount()), 0);
         m_rayAxes.assign(static_cast<size_t>(g.positionCount()), 0);
+        m_raySide.assign(static_cast<size_t>(g.positionCount()), 0);
+        m_rayDistance.assign(static_cast<size_t>(g.positionCount()), 0);
         m_rayStamp = 0;
     }
     m_colors.assign(static_cast<size_t>(g.positionCount()), -2);
@@ -110,14 +112,18 @@ void SimBot::markRaysThrough(int from) {
     ++m_rayStamp;
     for (int axis = 0; axis < 3; ++axis) {
         const Axis& line = kLineAxes[static_cast<size_t>(axis)];
-        for (AxisStep direction : {line.first, line.opposite}) {
-            const int d = static_cast<int>(direction);
+        for (int side = 0; side < 2; ++side) {
+            // Positions from which `side`'s step leads to the ball.
+            const int d = static_cast<int>(side == 0 ? line.first : line.opposite);
+            int distance = 1;
             for (int at = m_back[static_cast<size_t>(from * kDirections + d)]; at >= 0;
-                 at = m_back[static_cast<size_t>(at * kDirections + d)]) {
+                 at = m_back[static_cast<size_t>(at * kDirections + d)], ++distance) {
                 const size_t i = static_cast<size_t>(at);
                 if (m_onRay[i] != m_rayStamp) m_rayAxes[i] = 0;
                 m_onRay[i] = m_rayStamp;
                 m_rayAxes[i] = static_cast<unsigned char>(m_rayAxes[i] | (1u << axis));
+                m_raySide[i] = static_cast<unsigned char>(side);
+                m_rayDistance[i] = distance;
             }
         }
     }
@@ -127,7 +133,8 @@ std::optional<BotMove> SimBot::chooseMove(const CField& field) {
     readBoard(field);
     m_areas.find(field, m_colors, m_steps);
     ++m_stamp;
-    m_walks.resize(static_cast<size_t>(field.geometry().positionCount()) * CBall::kJoker);
+    m_positions = field.geometry().positionCount();
+    m_walks.resize(static_cast<size_t>(m_positions) * CBall::kJoker);
     m_broken.resize(m_walks.size());
     const FieldGeometry& g = field.geometry();
     std::optional<BotMove> best;
@@ -173,23 +180,36 @@ int SimBot::evaluateColor(int from, int to, int color) {
         const int total = value(parts, to, line);
         return line ? total : total - brokenPartners(from, color);
     }
-    CachedWalk& walk = m_walks[static_cast<size_t>(to * CBall::kJoker + color)];
+    CachedWalk& walk = m_walks[static_cast<size_t>(color * m_positions + to)];
     if (walk.stamp != m_stamp) {
         walk.stamp = m_stamp;
         for (int axis = 0; axis < 3; ++axis) walk.parts[axis] = axisPart(kNoPosition, to, color, axis);
+        walk.total = value(walk.parts, to, walk.line);
     }
     int total = 0;
     if (m_onRay[static_cast<size_t>(to)] == m_rayStamp) {
         // The ball leaves a cell on an axis through the target: that axis
         // sees a free cell where the ball stood.
-        AxisPart parts[3] = {walk.parts[0], walk.parts[1], walk.parts[2]};
-        const unsigned axes = m_rayAxes[static_cast<size_t>(to)];
+        const size_t t = static_cast<size_t>(to);
+        const unsigned axes = m_rayAxes[t];
+        int single = -1;
         for (int axis = 0; axis < 3; ++axis) {
-            if (axes & (1u << axis)) parts[axis] = axisPart(from, to, color, axis);
+            if (axes == (1u << axis)) single = axis;
         }
-        total = value(parts, to, line);
+        if (single >= 0 && m_rayDistance[t] > walk.parts[single].reach[m_raySide[t]]) {
+            // The walk stopped short of the ball's cell.
+            total = walk.total;
+            line = walk.line;
+        } else {
+            AxisPart parts[3] = {walk.parts[0], walk.parts[1], walk.parts[2]};
+            for (int axis = 0; axis < 3; ++axis) {
+                if (axes & (1u << axis)) parts[axis] = axisPart(from, to, color, axis);
+            }
+            total = value(parts, to, line);
+        }
     } else {
-        total = value(walk.parts, to, line);
+        total = walk.total;
+        line = walk.line;
     }
     if (line) return total;
     CachedValue& broken = m_broken[static_cast<size_t>(from * CBall::kJoker + color)];
@@ -207,10 +227,12 @@ SimBot::AxisPart SimBot::axisPart(int from, int to, int color, int axis) const {
     int unclean = m_unclean[static_cast<size_t>(to)];
     int room = 1;
     const Axis& line = kLineAxes[static_cast<size_t>(axis)];
-    for (AxisStep direction : {line.first, line.opposite}) {
-        const int d = static_cast<int>(direction);
+    AxisPart part;
+    for (int side = 0; side < 2; ++side) {
+        const int d = static_cast<int>(side == 0 ? line.first : line.opposite);
         bool run = true;
         for (int at = steps[to * kDirections + d];; at = steps[at * kDirections + d]) {
+            ++part.reach[side];
             int entry = colorAt(at);
             if (at == from) entry = -1;  // the moving ball leaves its cell
             if (entry == -2) break;
@@ -227,7 +249,6 @@ SimBot::AxisPart SimBot::axisPart(int from, int to, int color, int axis) const {
             if (room >= 5 && !run) break;
         }
     }
-    AxisPart part;
     if (same + 1 >= kMinLine) {
         part.lineBalls = same + 1;
         part.lineUnclean = unclean;

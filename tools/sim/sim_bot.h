@@ -51,25 +51,32 @@ private:
         int lineBalls = 0;
         int lineUnclean = 0;
         int shape = 0;
+        // How many positions the walk looked at towards the axis's first and
+        // its opposite step: a ball further away than that changes nothing.
+        int reach[2] = {0, 0};
     };
     AxisPart axisPart(int from, int to, int color, int axis) const;
     int value(const AxisPart* parts, int to, bool& line) const;
     int brokenPartners(int from, int color) const;
 
     // A target's parts for a colour do not depend on which ball comes, except
-    // along the one axis the ball's own cell lies on, so they are worked out
-    // once per target and colour per move and only that axis is walked again.
+    // along the one axis the ball's own cell lies on, and there only if the
+    // walk reached that cell; so they are worked out once per target and
+    // colour per move and only such an axis is walked again.
     struct CachedWalk {
         int stamp = -1;
+        bool line = false;
+        int total = 0;  // value() of the parts
         AxisPart parts[3];
     };
-    std::vector<CachedWalk> m_walks;   // per target position and colour
+    std::vector<CachedWalk> m_walks;   // per colour and target position
     struct CachedValue {
         int stamp = -1;
         int value = 0;
     };
     std::vector<CachedValue> m_broken; // per starting position and colour
     int m_stamp = 0;
+    int m_positions = 0;
 
     // The board as plain numbers, read once per move: the evaluation walks
     // these instead of asking the board cell by cell.
@@ -83,10 +90,14 @@ private:
     // ball off those axes never changes what the walk saw. m_back is the step
     // table run backwards; m_onRay holds m_rayStamp where the ball being
     // weighed lies on some axis through the position, m_rayAxes which axes
-    // (one bit each).
+    // (one bit each); for a single axis, m_raySide says whether the ball lies
+    // towards its first step (0) or the opposite one (1), m_rayDistance how
+    // many steps away.
     std::vector<int> m_back;
     std::vector<int> m_onRay;
     std::vector<unsigned char> m_rayAxes;
+    std::vector<unsigned char> m_raySide;
+    std::vector<int> m_rayDistance;
     int m_rayStamp = 0;
     std::vector<int> m_targets;
 };
