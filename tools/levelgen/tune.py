@@ -2,7 +2,7 @@
 """Tunes the hundred levels with the casual bot of velmora-sim.
 
     tools/levelgen/tune.py [--build DIR] [--games N] [--first L] [--last L]
-                           [--only L,L,...] [--keep-first N]
+                           [--only L,L,...] [--keep-first N] [--results FILE]
     tools/levelgen/tune.py --check [RESULTS]
 
 The casual bot plays roughly like a person who looks for lines near one colour
