@@ -263,7 +263,11 @@ std::optional<BotMove> NovicePlayer::chooseMove(const CField& field) {
         if (targets.empty()) continue;
         movers.push_back(from);
         const int color = m_view.colorAt(from);
+        // A line through to needs a ball of the colour beside it; only a
+        // special ball joins every colour.
+        const bool special = CBall::isSpecial(color);
         for (const CellPos& to : targets) {
+            if (!special && !m_view.besideColor(to, from, color)) continue;
             if (bestRun(m_view, from, to, color, nullptr) >= kMinLine) return BotMove{from, to, 1};
         }
     }
