@@ -63,6 +63,29 @@ TEST(SimPlayers, EveryBotThatPlansTakesALineOneMoveAway) {
     }
 }
 
+// A ball that moves along its own line leaves its cell empty: two reds side
+// by side can never make a line, on any axis, whichever one moves which way.
+// The strong bot weighs each target once per colour and walks again only the
+// axis the moving ball stood on; counting the ball twice would make it see a
+// line of three here.
+TEST(SimPlayers, StrongBotNeverCountsTheMovingBallAsItsOwnPartner) {
+    auto lineBoard = boardWith(kRedLineWaiting);
+    const auto line = makePlayer(BotKind::Strong, 1)->chooseMove(*lineBoard);
+    ASSERT_TRUE(line);
+    for (const Axis& axis : kLineAxes) {
+        auto field = makePlayBoard(nullptr);
+        const CellPos first{4, 4};
+        const CellPos second = field->geometry().step(first, axis.first);
+        ASSERT_NE(field->putBall(first.row, first.col, kRed), nullptr);
+        ASSERT_NE(field->putBall(second.row, second.col, kRed), nullptr);
+        const auto move = makePlayer(BotKind::Strong, 1)->chooseMove(*field);
+        ASSERT_TRUE(move);
+        EXPECT_LT(move->value, line->value) << "axis " << static_cast<int>(axis.first) << " moves (" << move->from.row
+                                            << "," << move->from.col << ") to (" << move->to.row << ","
+                                            << move->to.col << ")";
+    }
+}
+
 // No line is a move away. Four blues outnumber two reds: the casual bot
 // builds with blue, beside another blue, a pair with room to grow.
 TEST(SimPlayers, CasualBotBuildsWithTheColourItHasMostOf) {

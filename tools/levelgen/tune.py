@@ -2,7 +2,7 @@
 """Tunes the hundred levels with the casual bot of velmora-sim.
 
     tools/levelgen/tune.py [--build DIR] [--games N] [--first L] [--last L]
-                           [--only L,L,...] [--keep-first N]
+                           [--only L,L,...] [--keep-first N] [--results FILE]
     tools/levelgen/tune.py --check [RESULTS]
 
 The casual bot plays roughly like a person who looks for lines near one colour
@@ -17,6 +17,13 @@ chosen numbers are written back into assets/levels/levels.txt. The first ten
 levels keep their numbers unless --keep-first says otherwise: they are the
 boards a new player learns on, and every bot wins them already. Afterwards run
 tools/levelgen/measure.sh for the published figures.
+
+A level may not end up much harder than its neighbours: where a neighbour
+stays easier than its own target (the first ten, or a level held back by the
+rung cap), the level's target is raised to within NEIGHBOUR_GAP points of that
+neighbour's win rate. Neighbours outside the run count with their figures in
+assets/levels/bot_results.txt; neighbours tuned in the same run count with the
+rate the run picked, and a level that breaks the gap with them is tuned again.
 
 --check reads the measured figures (assets/levels/bot_results.txt unless
 told) and says where they break the curve's rules: the casual bot wins at
@@ -37,6 +44,7 @@ import tempfile
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DESIGN = os.path.join(ROOT, "assets", "levels", "levels.txt")
+RESULTS = os.path.join(ROOT, "assets", "levels", "bot_results.txt")
 
 # (colours, new balls per move, joker percent), easiest first. One ball more
 # per move or one colour more moves the casual bot's win rate by 20 to 30
@@ -49,6 +57,13 @@ LADDER = [
     (12, 10, 1), (12, 12, 1), (12, 14, 0), (12, 17, 0),
 ]
 SPLIT = 4  # fine steps per rung: jokers +3, +2, +1, +0 percent
+# On some boards one colour more is a cliff: the casual bot's win rate drops
+# by far more than the jokers of a rung can make up (level 83's ring of small
+# islands fell from 82 to 28 percent between five and six colours). Where two
+# neighbouring steps straddle the target that far apart, the harder rung gets
+# up to MAX_EXTRA_JOKERS more jokers before the tuner settles on either side.
+CLIFF = 0.20
+MAX_EXTRA_JOKERS = 12
 
 TUNING = re.compile(r"^colours\s+\d+\s+fill\s+(\d+)\s+new\s+\d+\s+joker\s+\d+\s*$")
 
@@ -69,6 +84,21 @@ def target_win_rate(level):
     place = (level - 1) % 10
     saw = 0.04 - 0.08 * place / 9.0
     return max(0.0, min(1.0, base + saw))
+
+
+# How far below a neighbour's casual win rate a level may be tuned. The curve
+# allows 15 points (the last of a chapter excepted); the tuner keeps a few
+# points in hand because the published figures come from a fresh measurement
+# of 100 games whose luck moves a rate near 85 percent by about 7 points.
+NEIGHBOUR_GAP = 0.10
+
+
+def neighbour_floor(level, rates):
+    """Lowest win rate `level` may be tuned to beside the known `rates` {level: rate}."""
+    if level % 10 == 0:
+        return 0.0  # the last of a chapter is its peak and may stand out
+    known = [rates[m] for m in (level - 1, level + 1) if m in rates]
+    return max([0.0] + [r - NEIGHBOUR_GAP for r in known])
 
 
 def max_step(level):
@@ -104,12 +134,17 @@ def wilson(wins, games, z=1.96):
 
 
 def win_rate(sim, parts, cells, step, games, workdir, tag, bot="casual"):
-    colours, balls, joker = rung(step)
+    return numbers_win_rate(sim, parts, cells, rung(step), games, workdir, tag, bot)
+
+
+def numbers_win_rate(sim, parts, cells, numbers, games, workdir, tag, bot="casual"):
+    """Share of `games` the bot wins with (colours, new balls per move, joker percent)."""
+    colours, balls, joker = numbers
     trial = list(parts)
     trial[0] = str(colours).encode()
     trial[2] = str(percent_for(cells, balls)).encode()
     trial[3] = str(joker).encode()
-    path = os.path.join(workdir, "%s_%d_%s.txt" % (tag, step, bot))
+    path = os.path.join(workdir, "%s_%d_%d_%d_%s.txt" % (tag, colours, balls, joker, bot))
     with open(path, "wb") as out:
         out.write(b"\r\n".join(trial))
     run = subprocess.run([sim, "--fast", "--bot", bot, "--seed", "1", "--games", str(games), path],
@@ -121,9 +156,9 @@ def win_rate(sim, parts, cells, step, games, workdir, tag, bot="casual"):
 
 
 def tune_level(args):
-    level, sim, levels_dir, games, workdir = args
+    level, sim, levels_dir, games, workdir, floor = args
     parts, cells = read_level(os.path.join(levels_dir, "level%03d.txt" % level))
-    target = target_win_rate(level)
+    target = max(target_win_rate(level), floor)
     tag = "l%03d" % level
     # Binary search for the hardest step the casual bot still wins at least
     # the target share of; win rates fall (noisily) as the step grows.
@@ -149,20 +184,45 @@ def tune_level(args):
         if step <= max_step(level):
             near[step] = win_rate(sim, parts, cells, step, 2 * games, workdir, tag)
     step = min(near, key=lambda s: (abs(near[s] - target), s))
+    # Beside a much easier neighbour the level has a floor, and the replayed
+    # games must win at least that share too: step back until they do.
+    if floor > 0:
+        while near[step] < floor and step > 0:
+            step -= 1
+            if step not in near:
+                near[step] = win_rate(sim, parts, cells, step, 2 * games, workdir, tag)
+    numbers, rate = rung(step), near[step]
+    # A cliff between the two steps round the target: bridge it with jokers
+    # on the harder rung, the fewest extra that bring the rate up to the
+    # target, or the one before if that lies nearer.
+    if lo + 1 in near and near[lo] - near[lo + 1] > CLIFF and near[lo + 1] < target <= near[lo]:
+        colours, balls, joker = rung(lo + 1)
+        bridge = {}
+        for extra in range(1, MAX_EXTRA_JOKERS + 1):
+            candidate = (colours, balls, joker + extra)
+            bridge[candidate] = numbers_win_rate(sim, parts, cells, candidate, 2 * games, workdir, tag)
+            if bridge[candidate] >= target:
+                break
+        fit = [n for n in bridge if bridge[n] >= floor]
+        if fit:
+            best = min(fit, key=lambda n: abs(bridge[n] - target))
+            if abs(bridge[best] - target) < abs(rate - target):
+                numbers, rate = best, bridge[best]
     # Every level must stay winnable by a good player: the strong bot has to
     # win at least half its games, else step back towards easier rungs. Half
     # the games are enough to tell; it usually wins nearly all of them, and
     # the measurement afterwards plays it in full.
     strong_games = max(20, games // 2)
-    strong = win_rate(sim, parts, cells, step, strong_games, workdir, tag, "strong")
+    strong = numbers_win_rate(sim, parts, cells, numbers, strong_games, workdir, tag, "strong")
     while strong < 0.5 and step > 0:
         step -= 1
-        near[step] = win_rate(sim, parts, cells, step, 2 * games, workdir, tag)
+        numbers = rung(step)
+        near[step] = rate = win_rate(sim, parts, cells, step, 2 * games, workdir, tag)
         strong = win_rate(sim, parts, cells, step, strong_games, workdir, tag, "strong")
-    colours, balls, joker = rung(step)
+    colours, balls, joker = numbers
     print("level %3d: target %3.0f%%  step %3d  colours %2d  balls %2d  joker %2d  casual %3.0f%%  strong %3.0f%%"
-          % (level, target * 100, step, colours, balls, joker, near[step] * 100, strong * 100), flush=True)
-    return level, colours, percent_for(cells, balls), joker
+          % (level, target * 100, step, colours, balls, joker, rate * 100, strong * 100), flush=True)
+    return level, (colours, percent_for(cells, balls), joker), rate
 
 
 def write_back(choices):
@@ -250,7 +310,9 @@ def main():
     parser.add_argument("--only", default="", help="comma-separated levels instead of --first/--last")
     parser.add_argument("--keep-first", type=int, default=10)
     parser.add_argument("--jobs", type=int, default=2)
-    parser.add_argument("--check", nargs="?", const=os.path.join(ROOT, "assets", "levels", "bot_results.txt"))
+    parser.add_argument("--results", default=RESULTS,
+                        help="measured figures whose casual rates bound the levels beside them")
+    parser.add_argument("--check", nargs="?", const=RESULTS)
     args = parser.parse_args()
     if args.check:
         return check_main(args.check)
@@ -261,19 +323,40 @@ def main():
     else:
         wanted = list(range(args.first, args.last + 1))
     wanted = [n for n in wanted if n > args.keep_first]
+    # Casual win rates of the levels outside this run, as last measured; the
+    # levels of this run join with the rates they are tuned to.
+    rates = {}
+    if os.path.exists(args.results):
+        rates = {n: w / float(g) for n, (g, w) in read_results(args.results)["casual"].items() if g > 0}
+    for n in wanted:
+        rates.pop(n, None)
     with tempfile.TemporaryDirectory() as work:
         levels_dir = os.path.join(work, "levels")
         os.mkdir(levels_dir)
         subprocess.run([gen, DESIGN, levels_dir], check=True)
-        jobs = [(n, sim, levels_dir, args.games, work) for n in wanted]
         # Each result is written back at once, so a run cut short keeps the
         # levels it finished.
-        count = 0
+        done = set()
+        todo = {n: neighbour_floor(n, rates) for n in wanted}
+        tuned_with = {}
         with multiprocessing.Pool(args.jobs) as pool:
-            for level, *rest in pool.imap_unordered(tune_level, jobs):
-                write_back({level: rest})
-                count += 1
-    print("tune: wrote %d levels into %s" % (count, os.path.relpath(DESIGN, ROOT)))
+            # Easing a level can leave its other neighbour too far below it,
+            # so repeat until no level of the run is far below a neighbour.
+            # A level is tuned again only for a higher floor than last time;
+            # easing only raises rates, so floors only rise and this ends.
+            while todo:
+                tuned_with.update(todo)
+                jobs = [(n, sim, levels_dir, args.games, work, floor) for n, floor in sorted(todo.items())]
+                for level, numbers, rate in pool.imap_unordered(tune_level, jobs):
+                    write_back({level: numbers})
+                    rates[level] = rate
+                    done.add(level)
+                todo = {}
+                for n in sorted(done):
+                    floor = neighbour_floor(n, rates)
+                    if rates[n] < floor - 1e-9 and floor > tuned_with[n] + 1e-9:
+                        todo[n] = floor
+    print("tune: wrote %d levels into %s" % (len(done), os.path.relpath(DESIGN, ROOT)))
 
 
 if __name__ == "__main__":

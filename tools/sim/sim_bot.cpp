@@ -1,6 +1,7 @@
 #include "sim_bot.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -17,26 +18,82 @@ constexpr int kDirections = 6;
 // No ball leaves any cell: for walks that hold for every ball but a few.
 constexpr int kNoPosition = -100;
 
-void SimBot::buildSteps(const FieldGeometry& g) {
-    if (m_stepRows == g.rows() && m_stepWidth == g.width()) return;
-    m_stepRows = g.rows();
-    m_stepWidth = g.width();
-    m_steps.assign(static_cast<size_t>(g.positionCount()) * kDirections, -1);
+void buildStepTable(const FieldGeometry& g, std::vector<int>& steps, int& rows, int& width) {
+    if (rows == g.rows() && width == g.width()) return;
+    rows = g.rows();
+    width = g.width();
+    steps.assign(static_cast<size_t>(g.positionCount()) * kDirections, -1);
     for (int row = 0; row < g.rows(); ++row) {
         for (int col = 0; col < g.rowLength(row); ++col) {
             for (int d = 0; d < kDirections; ++d) {
                 const CellPos next = g.step({row, col}, static_cast<AxisStep>(d));
                 if (g.inRange(next.row, next.col)) {
-                    m_steps[static_cast<size_t>(g.indexOf(row, col) * kDirections + d)] = g.indexOf(next.row, next.col);
+                    steps[static_cast<size_t>(g.indexOf(row, col) * kDirections + d)] = g.indexOf(next.row, next.col);
                 }
             }
         }
     }
 }
 
+void FreeAreas::find(const CField& field, const std::vector<int>& colors, const std::vector<int>& steps) {
+    const FieldGeometry& g = field.geometry();
+    label.assign(static_cast<size_t>(g.positionCount()), -1);
+    size_t count = 0;
+    std::vector<int> stack;
+    for (const CellPos& start : field.cells()) {
+        const int s = g.indexOf(start.row, start.col);
+        if (colors[static_cast<size_t>(s)] != -1 || label[static_cast<size_t>(s)] >= 0) continue;
+        if (cells.size() <= count) cells.emplace_back();
+        cells[count].clear();
+        label[static_cast<size_t>(s)] = static_cast<int>(count);
+        stack.push_back(s);
+        while (!stack.empty()) {
+            const int at = stack.back();
+            stack.pop_back();
+            for (int d = 0; d < kDirections; ++d) {
+                const int n = steps[static_cast<size_t>(at * kDirections + d)];
+                if (n < 0 || colors[static_cast<size_t>(n)] != -1 || label[static_cast<size_t>(n)] >= 0) continue;
+                label[static_cast<size_t>(n)] = static_cast<int>(count);
+                stack.push_back(n);
+            }
+        }
+        ++count;
+    }
+    cells.resize(count);
+    // The board's cells come in row order, which is ascending position.
+    for (const CellPos& cell : field.cells()) {
+        const int i = g.indexOf(cell.row, cell.col);
+        const int area = label[static_cast<size_t>(i)];
+        if (area >= 0) cells[static_cast<size_t>(area)].push_back(i);
+    }
+}
+
+void FreeAreas::cellsOf(const std::vector<int>& areas, std::vector<int>& out) const {
+    out.clear();
+    for (int area : areas) {
+        const std::vector<int>& own = cells[static_cast<size_t>(area)];
+        out.insert(out.end(), own.begin(), own.end());
+    }
+    if (areas.size() > 1) std::sort(out.begin(), out.end());
+}
+
 void SimBot::readBoard(const CField& field) {
     const FieldGeometry& g = field.geometry();
-    buildSteps(g);
+    const int rows = m_stepRows;
+    const int width = m_stepWidth;
+    buildStepTable(g, m_steps, m_stepRows, m_stepWidth);
+    if (rows != m_stepRows || width != m_stepWidth) {
+        m_back.assign(m_steps.size(), -1);
+        for (size_t i = 0; i < m_steps.size(); ++i) {
+            const int next = m_steps[i];
+            if (next >= 0) m_back[static_cast<size_t>(next) * kDirections + i % kDirections] = static_cast<int>(i / kDirections);
+        }
+        m_onRay.assign(static_cast<size_t>(g.positionCount()), 0);
+        m_rayAxes.assign(static_cast<size_t>(g.positionCount()), 0);
+        m_raySide.assign(static_cast<size_t>(g.positionCount()), 0);
+        m_rayDistance.assign(static_cast<size_t>(g.positionCount()), 0);
+        m_rayStamp = 0;
+    }
     m_colors.assign(static_cast<size_t>(g.positionCount()), -2);
     m_unclean.assign(static_cast<size_t>(g.positionCount()), 0);
     for (const CellPos& cell : field.cells()) {
@@ -47,37 +104,37 @@ void SimBot::readBoard(const CField& field) {
     }
 }
 
-void SimBot::labelFreeAreas(const CField& field) {
-    const FieldGeometry& g = field.geometry();
-    m_area.assign(static_cast<size_t>(g.positionCount()), -1);
-    int label = 0;
-    std::vector<CellPos> stack;
-    for (const CellPos& start : field.cells()) {
-        const size_t s = static_cast<size_t>(g.indexOf(start.row, start.col));
-        if (m_colors[s] != -1 || m_area[s] >= 0) continue;
-        m_area[s] = label;
-        stack.push_back(start);
-        while (!stack.empty()) {
-            const CellPos cell = stack.back();
-            stack.pop_back();
-            for (const CellPos& next : g.neighbours(cell.row, cell.col)) {
-                if (!field.cellExists(next.row, next.col)) continue;
-                const size_t n = static_cast<size_t>(g.indexOf(next.row, next.col));
-                if (m_colors[n] >= 0 || m_area[n] >= 0) continue;
-                m_area[n] = label;
-                stack.push_back(next);
+void SimBot::markRaysThrough(int from) {
+    if (m_rayStamp == std::numeric_limits<int>::max()) {
+        std::fill(m_onRay.begin(), m_onRay.end(), 0);
+        m_rayStamp = 0;
+    }
+    ++m_rayStamp;
+    for (int axis = 0; axis < 3; ++axis) {
+        const Axis& line = kLineAxes[static_cast<size_t>(axis)];
+        for (int side = 0; side < 2; ++side) {
+            // Positions from which `side`'s step leads to the ball.
+            const int d = static_cast<int>(side == 0 ? line.first : line.opposite);
+            int distance = 1;
+            for (int at = m_back[static_cast<size_t>(from * kDirections + d)]; at >= 0;
+                 at = m_back[static_cast<size_t>(at * kDirections + d)], ++distance) {
+                const size_t i = static_cast<size_t>(at);
+                if (m_onRay[i] != m_rayStamp) m_rayAxes[i] = 0;
+                m_onRay[i] = m_rayStamp;
+                m_rayAxes[i] = static_cast<unsigned char>(m_rayAxes[i] | (1u << axis));
+                m_raySide[i] = static_cast<unsigned char>(side);
+                m_rayDistance[i] = distance;
             }
         }
-        ++label;
     }
 }
 
 std::optional<BotMove> SimBot::chooseMove(const CField& field) {
     readBoard(field);
-    labelFreeAreas(field);
+    m_areas.find(field, m_colors, m_steps);
     ++m_stamp;
-    m_visited.clear();
-    m_walks.resize(static_cast<size_t>(field.geometry().positionCount()) * CBall::kJoker);
+    m_positions = field.geometry().positionCount();
+    m_walks.resize(static_cast<size_t>(m_positions) * CBall::kJoker);
     m_broken.resize(m_walks.size());
     const FieldGeometry& g = field.geometry();
     std::optional<BotMove> best;
@@ -86,21 +143,20 @@ std::optional<BotMove> SimBot::chooseMove(const CField& field) {
         const CBall* ball = field.ballAt(from);
         if (!ball || ball->state() != CBall::Idle) continue;
         if (field.cellBackAt(from.row, from.col)->state() == CCellBack::Locked) continue;
+        const int fromIndex = g.indexOf(from.row, from.col);
         // The free areas next to the ball are the ones it can reach.
         areas.clear();
-        for (const CellPos& n : g.neighbours(from.row, from.col)) {
-            if (!field.cellExists(n.row, n.col)) continue;
-            const int area = m_area[static_cast<size_t>(g.indexOf(n.row, n.col))];
+        for (int d = 0; d < kDirections; ++d) {
+            const int n = m_steps[static_cast<size_t>(fromIndex * kDirections + d)];
+            const int area = n < 0 ? -1 : m_areas.label[static_cast<size_t>(n)];
             if (area >= 0 && std::find(areas.begin(), areas.end(), area) == areas.end()) areas.push_back(area);
         }
         if (areas.empty()) continue;
-        const int fromIndex = g.indexOf(from.row, from.col);
-        for (const CellPos& to : field.cells()) {
-            const int toIndex = g.indexOf(to.row, to.col);
-            const int area = m_area[static_cast<size_t>(toIndex)];
-            if (area < 0 || std::find(areas.begin(), areas.end(), area) == areas.end()) continue;
+        m_areas.cellsOf(areas, m_targets);
+        markRaysThrough(fromIndex);
+        for (int toIndex : m_targets) {
             const int value = evaluate(field, fromIndex, toIndex, ball->color());
-            if (!best || value > best->value) best = BotMove{from, to, value};
+            if (!best || value > best->value) best = BotMove{from, CellPos{toIndex / g.width(), toIndex % g.width()}, value};
         }
     }
     return best;
@@ -117,86 +173,113 @@ int SimBot::evaluate(const CField& field, int from, int to, int color) {
 }
 
 int SimBot::evaluateColor(int from, int to, int color) {
+    bool line = false;
     if (color < 0 || color >= CBall::kJoker) {
-        bool line = false;
-        const int value = walkValue(from, to, color, line, nullptr);
-        return line ? value : value - brokenPartners(from, to, color);
+        AxisPart parts[3];
+        for (int axis = 0; axis < 3; ++axis) parts[axis] = axisPart(from, to, color, axis);
+        const int total = value(parts, to, line);
+        return line ? total : total - brokenPartners(from, color);
     }
-    CachedWalk& walk = m_walks[static_cast<size_t>(to * CBall::kJoker + color)];
+    CachedWalk& walk = m_walks[static_cast<size_t>(color * m_positions + to)];
     if (walk.stamp != m_stamp) {
         walk.stamp = m_stamp;
-        walk.visitedBegin = static_cast<int>(m_visited.size());
-        walk.value = walkValue(kNoPosition, to, color, walk.line, &m_visited);
-        walk.visitedEnd = static_cast<int>(m_visited.size());
+        for (int axis = 0; axis < 3; ++axis) walk.parts[axis] = axisPart(kNoPosition, to, color, axis);
+        walk.total = value(walk.parts, to, walk.line);
     }
-    const auto begin = m_visited.begin() + walk.visitedBegin;
-    const auto end = m_visited.begin() + walk.visitedEnd;
-    if (std::find(begin, end, from) != end) {
-        bool line = false;
-        const int value = walkValue(from, to, color, line, nullptr);
-        return line ? value : value - brokenPartners(from, to, color);
+    int total = 0;
+    if (m_onRay[static_cast<size_t>(to)] == m_rayStamp) {
+        // The ball leaves a cell on an axis through the target: that axis
+        // sees a free cell where the ball stood.
+        const size_t t = static_cast<size_t>(to);
+        const unsigned axes = m_rayAxes[t];
+        int single = -1;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (axes == (1u << axis)) single = axis;
+        }
+        if (single >= 0 && m_rayDistance[t] > walk.parts[single].reach[m_raySide[t]]) {
+            // The walk stopped short of the ball's cell.
+            total = walk.total;
+            line = walk.line;
+        } else {
+            AxisPart parts[3] = {walk.parts[0], walk.parts[1], walk.parts[2]};
+            for (int axis = 0; axis < 3; ++axis) {
+                if (axes & (1u << axis)) parts[axis] = axisPart(from, to, color, axis);
+            }
+            total = value(parts, to, line);
+        }
+    } else {
+        total = walk.total;
+        line = walk.line;
     }
-    if (walk.line) return walk.value;
-    // The target is free, so it is never one of the partners left behind:
-    // they depend on the ball and the colour only.
-    CachedWalk& broken = m_broken[static_cast<size_t>(from * CBall::kJoker + color)];
+    if (line) return total;
+    CachedValue& broken = m_broken[static_cast<size_t>(from * CBall::kJoker + color)];
     if (broken.stamp != m_stamp) {
         broken.stamp = m_stamp;
-        broken.value = brokenPartners(from, to, color);
+        broken.value = brokenPartners(from, color);
     }
-    return walk.value - broken.value;
+    return total - broken.value;
 }
 
-int SimBot::walkValue(int from, int to, int color, bool& line, std::vector<int>* visited) const {
+SimBot::AxisPart SimBot::axisPart(int from, int to, int color, int axis) const {
     const int* steps = m_steps.data();
     auto colorAt = [&](int at) { return at < 0 ? -2 : m_colors[static_cast<size_t>(at)]; };
+    int same = 0;
+    int unclean = m_unclean[static_cast<size_t>(to)];
+    int room = 1;
+    const Axis& line = kLineAxes[static_cast<size_t>(axis)];
+    AxisPart part;
+    for (int side = 0; side < 2; ++side) {
+        const int d = static_cast<int>(side == 0 ? line.first : line.opposite);
+        bool run = true;
+        for (int at = steps[to * kDirections + d];; at = steps[at * kDirections + d]) {
+            ++part.reach[side];
+            int entry = colorAt(at);
+            if (at == from) entry = -1;  // the moving ball leaves its cell
+            if (entry == -2) break;
+            if (run && matches(entry, color)) {
+                ++same;
+                unclean += m_unclean[static_cast<size_t>(at)];
+                ++room;
+            } else if (entry == -1) {
+                run = false;
+                ++room;
+            } else {
+                break;
+            }
+            if (room >= 5 && !run) break;
+        }
+    }
+    if (same + 1 >= kMinLine) {
+        part.lineBalls = same + 1;
+        part.lineUnclean = unclean;
+    } else if (room >= kMinLine) {
+        // A pair with room to become a line, worth more over dirty cells.
+        part.shape = same * (10 + 6 * unclean);
+    }
+    return part;
+}
+
+int SimBot::value(const AxisPart* parts, int to, bool& line) const {
     int lineBalls = 0;
     int lineUnclean = 0;
     int shape = 0;
-    for (const Axis& axis : kLineAxes) {
-        int same = 0;
-        int unclean = m_unclean[static_cast<size_t>(to)];
-        int room = 1;
-        for (AxisStep direction : {axis.first, axis.opposite}) {
-            const int d = static_cast<int>(direction);
-            bool run = true;
-            for (int at = steps[to * kDirections + d];; at = steps[at * kDirections + d]) {
-                if (visited && at >= 0) visited->push_back(at);
-                int entry = colorAt(at);
-                if (at == from) entry = -1;  // the moving ball leaves its cell
-                if (entry == -2) break;
-                if (run && matches(entry, color)) {
-                    ++same;
-                    unclean += m_unclean[static_cast<size_t>(at)];
-                    ++room;
-                } else if (entry == -1) {
-                    run = false;
-                    ++room;
-                } else {
-                    break;
-                }
-                if (room >= 5 && !run) break;
-            }
-        }
-        if (same + 1 >= kMinLine) {
-            lineBalls += same + 1;
-            lineUnclean += unclean;
-        } else if (room >= kMinLine) {
-            // A pair with room to become a line, worth more over dirty cells.
-            shape += same * (10 + 6 * unclean);
-        }
+    for (int axis = 0; axis < 3; ++axis) {
+        lineBalls += parts[axis].lineBalls;
+        lineUnclean += parts[axis].lineUnclean;
+        shape += parts[axis].shape;
     }
     line = lineBalls > 0;
     if (line) return kLineBase + lineBalls * kPerLineBall + lineUnclean * kPerCleanedCell;
     return shape + 2 * m_unclean[static_cast<size_t>(to)];
 }
 
-// Moving a ball away from its own partners undoes earlier work.
-int SimBot::brokenPartners(int from, int to, int color) const {
+// Moving a ball away from its own partners undoes earlier work. The target is
+// always a free cell, so it is never one of them.
+int SimBot::brokenPartners(int from, int color) const {
     int broken = 0;
     for (int d = 0; d < kDirections; ++d) {
         const int n = m_steps[static_cast<size_t>(from * kDirections + d)];
-        if (n >= 0 && n != to && matches(m_colors[static_cast<size_t>(n)], color)) ++broken;
+        if (n >= 0 && matches(m_colors[static_cast<size_t>(n)], color)) ++broken;
     }
     return 4 * broken;
 }

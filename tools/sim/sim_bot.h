@@ -15,6 +15,23 @@ struct BotMove {
     int value = 0;
 };
 
+// Per position and AxisStep (as an int, six per position): the next position
+// of the board's grid, or -1 off it. Holes are positions too. Left alone when
+// it already fits the geometry's size.
+void buildStepTable(const FieldGeometry& g, std::vector<int>& steps, int& rows, int& width);
+
+// Free cells split into areas a ball can roll through, read from a board as
+// plain numbers: per position its area label or -1, and per area its cells'
+// positions in ascending order (the board's row order).
+struct FreeAreas {
+    std::vector<int> label;
+    std::vector<std::vector<int>> cells;
+    // colors: per position -1 free, else taken or not a cell.
+    void find(const CField& field, const std::vector<int>& colors, const std::vector<int>& steps);
+    // The free cells of the given areas, ascending.
+    void cellsOf(const std::vector<int>& areas, std::vector<int>& out) const;
+};
+
 class SimBot {
 public:
     // nullopt when no ball can move anywhere.
@@ -22,31 +39,44 @@ public:
 
 private:
     void readBoard(const CField& field);
-    void labelFreeAreas(const CField& field);
+    // Marks every position whose walks along the axes can pass over from.
+    void markRaysThrough(int from);
     int evaluate(const CField& field, int from, int to, int color);
     int evaluateColor(int from, int to, int color);
-    // The value of a ball of the colour arriving at to, with from counted as
-    // free; the positions the walks looked at go to visited. A line's value
-    // is final (line true); otherwise the caller takes off the partners the
-    // ball leaves behind.
-    int walkValue(int from, int to, int color, bool& line, std::vector<int>* visited) const;
-    int brokenPartners(int from, int to, int color) const;
 
-    // What walkValue() answers for a target and a colour does not depend on
-    // which ball comes unless that ball's cell is among the looked-at
-    // positions, so it is worked out once per target and colour per move.
+    // What a ball of the colour arriving at to makes along one axis, with
+    // from counted as free: the balls and dirty cells of a line, or else the
+    // worth of a pair with room to become one. The axes add up (value()).
+    struct AxisPart {
+        int lineBalls = 0;
+        int lineUnclean = 0;
+        int shape = 0;
+        // How many positions the walk looked at towards the axis's first and
+        // its opposite step: a ball further away than that changes nothing.
+        int reach[2] = {0, 0};
+    };
+    AxisPart axisPart(int from, int to, int color, int axis) const;
+    int value(const AxisPart* parts, int to, bool& line) const;
+    int brokenPartners(int from, int color) const;
+
+    // A target's parts for a colour do not depend on which ball comes, except
+    // along the one axis the ball's own cell lies on, and there only if the
+    // walk reached that cell; so they are worked out once per target and
+    // colour per move and only such an axis is walked again.
     struct CachedWalk {
         int stamp = -1;
-        int value = 0;
         bool line = false;
-        int visitedBegin = 0;
-        int visitedEnd = 0;
+        int total = 0;  // value() of the parts
+        AxisPart parts[3];
     };
-    std::vector<CachedWalk> m_walks;  // per target position and colour
-    std::vector<CachedWalk> m_broken; // per starting position and colour: value only
-    std::vector<int> m_visited;
+    std::vector<CachedWalk> m_walks;   // per colour and target position
+    struct CachedValue {
+        int stamp = -1;
+        int value = 0;
+    };
+    std::vector<CachedValue> m_broken; // per starting position and colour
     int m_stamp = 0;
-    void buildSteps(const FieldGeometry& g);
+    int m_positions = 0;
 
     // The board as plain numbers, read once per move: the evaluation walks
     // these instead of asking the board cell by cell.
@@ -54,6 +84,20 @@ private:
     std::vector<int> m_steps;    // per position and AxisStep: the next position, or -1 off the board
     int m_stepRows = -1;
     int m_stepWidth = -1;
-    std::vector<int> m_area;     // per position: free area label or -1
+    FreeAreas m_areas;
     std::vector<char> m_unclean; // per position: the cell still needs cleaning
+    // A walk from a target only looks along the three axes through it, so a
+    // ball off those axes never changes what the walk saw. m_back is the step
+    // table run backwards; m_onRay holds m_rayStamp where the ball being
+    // weighed lies on some axis through the position, m_rayAxes which axes
+    // (one bit each); for a single axis, m_raySide says whether the ball lies
+    // towards its first step (0) or the opposite one (1), m_rayDistance how
+    // many steps away.
+    std::vector<int> m_back;
+    std::vector<int> m_onRay;
+    std::vector<unsigned char> m_rayAxes;
+    std::vector<unsigned char> m_raySide;
+    std::vector<int> m_rayDistance;
+    int m_rayStamp = 0;
+    std::vector<int> m_targets;
 };

@@ -80,77 +80,91 @@ int PlayerRandom::below(int n) {
 
 // ---------------------------------------------------------------------------
 
-size_t BoardView::at(CellPos cell) const {
-    return static_cast<size_t>(m_field->geometry().indexOf(cell.row, cell.col));
+constexpr int kDirections = 6;
+
+int BoardView::at(CellPos cell) const { return m_field->geometry().indexOf(cell.row, cell.col); }
+
+CellPos BoardView::cellOf(int position) const {
+    const int width = m_field->geometry().width();
+    return {position / width, position % width};
 }
 
 void BoardView::read(const CField& field) {
     m_field = &field;
     const FieldGeometry& g = field.geometry();
+    buildStepTable(g, m_steps, m_stepRows, m_stepWidth);
     const size_t positions = static_cast<size_t>(g.positionCount());
     m_colors.assign(positions, -2);
     m_movable.assign(positions, 0);
-    m_area.assign(positions, -1);
     for (const CellPos& cell : field.cells()) {
         const CBall* ball = field.ballAt(cell);
-        m_colors[at(cell)] = ball ? ball->color() : -1;
-        m_movable[at(cell)] = ball && ball->state() == CBall::Idle &&
-                              field.cellBackAt(cell.row, cell.col)->state() != CCellBack::Locked;
+        const size_t i = static_cast<size_t>(at(cell));
+        m_colors[i] = ball ? ball->color() : -1;
+        m_movable[i] = ball && ball->state() == CBall::Idle &&
+                       field.cellBackAt(cell.row, cell.col)->state() != CCellBack::Locked;
     }
-    int label = 0;
-    std::vector<CellPos> stack;
-    for (const CellPos& start : field.cells()) {
-        if (m_colors[at(start)] != -1 || m_area[at(start)] >= 0) continue;
-        m_area[at(start)] = label;
-        stack.push_back(start);
-        while (!stack.empty()) {
-            const CellPos cell = stack.back();
-            stack.pop_back();
-            for (const CellPos& next : g.neighbours(cell.row, cell.col)) {
-                if (colorAt(next) != -1 || m_area[at(next)] >= 0) continue;
-                m_area[at(next)] = label;
-                stack.push_back(next);
-            }
-        }
-        ++label;
-    }
+    m_areas.find(field, m_colors, m_steps);
 }
 
 int BoardView::colorAt(CellPos cell) const {
     if (!m_field->cellExists(cell.row, cell.col)) return -2;
-    return m_colors[at(cell)];
+    return m_colors[static_cast<size_t>(at(cell))];
 }
 
-bool BoardView::movable(CellPos cell) const { return m_field->cellExists(cell.row, cell.col) && m_movable[at(cell)]; }
+bool BoardView::movable(CellPos cell) const {
+    return m_field->cellExists(cell.row, cell.col) && m_movable[static_cast<size_t>(at(cell))];
+}
+
+bool BoardView::canMove(CellPos cell) const {
+    if (!movable(cell)) return false;
+    const int from = at(cell);
+    for (int d = 0; d < kDirections; ++d) {
+        const int n = m_steps[static_cast<size_t>(from * kDirections + d)];
+        if (n >= 0 && m_colors[static_cast<size_t>(n)] == -1) return true;
+    }
+    return false;
+}
 
 void BoardView::reachable(CellPos from, std::vector<CellPos>& out) const {
     out.clear();
-    std::vector<int>& areas = const_cast<std::vector<int>&>(m_areasNear);
-    areas.clear();
-    for (const CellPos& n : m_field->geometry().neighbours(from.row, from.col)) {
-        if (colorAt(n) != -1) continue;
-        const int area = m_area[at(n)];
-        if (std::find(areas.begin(), areas.end(), area) == areas.end()) areas.push_back(area);
+    m_areasNear.clear();
+    const int f = at(from);
+    for (int d = 0; d < kDirections; ++d) {
+        const int n = m_steps[static_cast<size_t>(f * kDirections + d)];
+        if (n < 0 || m_colors[static_cast<size_t>(n)] != -1) continue;
+        const int area = m_areas.label[static_cast<size_t>(n)];
+        if (std::find(m_areasNear.begin(), m_areasNear.end(), area) == m_areasNear.end()) m_areasNear.push_back(area);
     }
-    if (areas.empty()) return;
-    for (const CellPos& cell : m_field->cells()) {
-        if (colorAt(cell) != -1) continue;
-        if (std::find(areas.begin(), areas.end(), m_area[at(cell)]) != areas.end()) out.push_back(cell);
+    if (m_areasNear.empty()) return;
+    m_areas.cellsOf(m_areasNear, m_cellsNear);
+    for (int position : m_cellsNear) out.push_back(cellOf(position));
+}
+
+bool BoardView::besideColor(CellPos to, CellPos from, int color) const {
+    const int t = at(to);
+    const int f = at(from);
+    for (int d = 0; d < kDirections; ++d) {
+        const int n = m_steps[static_cast<size_t>(t * kDirections + d)];
+        if (n >= 0 && n != f && matches(m_colors[static_cast<size_t>(n)], color)) return true;
     }
+    return false;
 }
 
 int BoardView::runAfterMove(CellPos from, CellPos to, int color, bool* roomForLine) const {
-    const FieldGeometry& g = m_field->geometry();
+    const int f = at(from);
+    const int t = at(to);
     int best = 0;
     bool bestRoom = false;
     for (const Axis& axis : kLineAxes) {
         int run = 1;
         int span = 1;  // the run plus free cells around it, up to a line's length
         for (AxisStep direction : {axis.first, axis.opposite}) {
+            const int d = static_cast<int>(direction);
             bool inRun = true;
-            for (CellPos cell = g.step(to, direction);; cell = g.step(cell, direction)) {
-                int entry = colorAt(cell);
-                if (cell == from) entry = -1;  // the moving ball leaves its cell
+            for (int cell = m_steps[static_cast<size_t>(t * kDirections + d)];;
+                 cell = m_steps[static_cast<size_t>(cell * kDirections + d)]) {
+                int entry = cell < 0 ? -2 : m_colors[static_cast<size_t>(cell)];
+                if (cell == f) entry = -1;  // the moving ball leaves its cell
                 if (inRun && matches(entry, color)) {
                     ++run;
                     ++span;
@@ -180,9 +194,7 @@ std::optional<BotMove> CasualPlayer::chooseMove(const CField& field) {
     std::vector<CellPos> movers;
     std::vector<CellPos> targets;
     for (const CellPos& cell : field.cells()) {
-        if (!m_view.movable(cell)) continue;
-        m_view.reachable(cell, targets);
-        if (!targets.empty()) movers.push_back(cell);
+        if (m_view.canMove(cell)) movers.push_back(cell);
     }
     if (movers.empty()) return std::nullopt;
     auto unplanned = [&]() -> std::optional<BotMove> {
@@ -200,7 +212,6 @@ std::optional<BotMove> CasualPlayer::chooseMove(const CField& field) {
         if (color >= 0 && color < static_cast<int>(colors.size())) --colors[static_cast<size_t>(color)].first;
     }
     std::sort(colors.begin(), colors.end());
-    const FieldGeometry& g = field.geometry();
     // The best move of one colour's balls to free cells beside others of it:
     // value 3 or more makes a line, less leaves a run with room for one.
     auto bestFor = [&](int color, int minValue) {
@@ -210,11 +221,7 @@ std::optional<BotMove> CasualPlayer::chooseMove(const CField& field) {
             if (m_view.colorAt(from) != color) continue;
             m_view.reachable(from, targets);
             for (const CellPos& to : targets) {
-                bool nearColor = false;
-                for (const CellPos& n : g.neighbours(to.row, to.col)) {
-                    if (n != from && matches(m_view.colorAt(n), color)) nearColor = true;
-                }
-                if (!nearColor) continue;
+                if (!m_view.besideColor(to, from, color)) continue;
                 bool room = false;
                 const int run = m_view.runAfterMove(from, to, color, &room);
                 const int value = run >= kMinLine ? run : (room ? run : 0);
@@ -256,7 +263,11 @@ std::optional<BotMove> NovicePlayer::chooseMove(const CField& field) {
         if (targets.empty()) continue;
         movers.push_back(from);
         const int color = m_view.colorAt(from);
+        // A line through to needs a ball of the colour beside it; only a
+        // special ball joins every colour.
+        const bool special = CBall::isSpecial(color);
         for (const CellPos& to : targets) {
+            if (!special && !m_view.besideColor(to, from, color)) continue;
             if (bestRun(m_view, from, to, color, nullptr) >= kMinLine) return BotMove{from, to, 1};
         }
     }

@@ -41,8 +41,13 @@ public:
     int colorAt(CellPos cell) const;
     // A ball that may be picked up (resting, not on a locked cell).
     bool movable(CellPos cell) const;
+    // A movable ball with a free cell beside it, so somewhere to go.
+    bool canMove(CellPos cell) const;
     // Free cells the ball on from can reach, in row order.
     void reachable(CellPos from, std::vector<CellPos>& out) const;
+    // Whether a cell beside to, other than from, holds a ball that joins the
+    // colour in a line.
+    bool besideColor(CellPos to, CellPos from, int color) const;
     // Length of the longest run of the colour through to on any axis if the
     // ball on from moved there (from counts as free), and whether that run has
     // room (free cells or matching balls) to reach three.
@@ -50,12 +55,19 @@ public:
     const CField& field() const { return *m_field; }
 
 private:
-    size_t at(CellPos cell) const;
+    int at(CellPos cell) const;
+    CellPos cellOf(int position) const;
     const CField* m_field = nullptr;
+    // Per position, as the strong bot reads the board: colours (-2 where no
+    // cell is), the grid's steps and the free areas.
     std::vector<int> m_colors;
-    std::vector<int> m_area;
+    std::vector<int> m_steps;
+    int m_stepRows = -1;
+    int m_stepWidth = -1;
+    FreeAreas m_areas;
     std::vector<char> m_movable;
-    std::vector<int> m_areasNear;
+    mutable std::vector<int> m_areasNear;
+    mutable std::vector<int> m_cellsNear;
 };
 
 // A small generator of the player's own: the same numbers on every platform.
