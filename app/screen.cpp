@@ -26,30 +26,40 @@ void CScreen::dragWindow() {
     m_dragOrigin = cursor;
 }
 
+CPoint CScreen::fromClient(int x, int y) const { return {x, y}; }
+
+void CScreen::onPointerUsed() {}
+
 bool CScreen::onMouseMove(int x, int y, unsigned flags) {
+    onPointerUsed();
     if (m_dragging && m_draggable) dragWindow();
+    const CPoint p = fromClient(x, y);
     for (CWidget* child : m_children)
-        if (child->onMouseMove(x, y, flags)) m_dragging = false;
+        if (child->onMouseMove(p.x, p.y, flags)) m_dragging = false;
     return false;
 }
 
 bool CScreen::onLButtonUp(int x, int y, unsigned flags) {
     m_dragging = false;
-    for (CWidget* child : m_children) child->onLButtonUp(x, y, flags);
+    const CPoint p = fromClient(x, y);
+    for (CWidget* child : m_children) child->onLButtonUp(p.x, p.y, flags);
     return false;
 }
 
 bool CScreen::onRButtonUp(int x, int y, unsigned flags) {
     m_dragging = false;
-    for (CWidget* child : m_children) child->onRButtonUp(x, y, flags);
+    const CPoint p = fromClient(x, y);
+    for (CWidget* child : m_children) child->onRButtonUp(p.x, p.y, flags);
     return false;
 }
 
 bool CScreen::onLButtonDown(int x, int y, unsigned flags) {
+    onPointerUsed();
     m_dragging = true;
     if (hasWindow()) m_dragOrigin = application()->cursorDesktopPosition();
+    const CPoint p = fromClient(x, y);
     for (CWidget* child : m_children)
-        if (child->onLButtonDown(x, y, flags)) m_dragging = false;
+        if (child->onLButtonDown(p.x, p.y, flags)) m_dragging = false;
     return false;
 }
 

@@ -53,6 +53,14 @@ public:
     bool m_draggable = false;
     CPoint m_dragOrigin;
 
+protected:
+    // Where a point of the window's client area stands in this screen's own
+    // coordinates. Screens laid out on the logical screen, or placed at an
+    // offset on it, say so here; the mouse handlers pass their widgets that point.
+    virtual CPoint fromClient(int x, int y) const;
+    // The pointer moved or was pressed over this screen.
+    virtual void onPointerUsed();
+
 private:
     void dragWindow();
 };

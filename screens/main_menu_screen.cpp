@@ -182,26 +182,11 @@ void CMainMenuScreen::saveGame() {
 
 // --- Events ------------------------------------------------------------------
 
-CPoint CMainMenuScreen::toLogical(int x, int y) const {
+CPoint CMainMenuScreen::fromClient(int x, int y) const {
     return clientToLogical(x, y, m_logicalWidth, m_logicalHeight);
 }
 
-bool CMainMenuScreen::onMouseMove(int x, int y, unsigned flags) {
-    m_focus.onMouseUsed();
-    const CPoint p = toLogical(x, y);
-    return CScreen::onMouseMove(p.x, p.y, flags);
-}
-
-bool CMainMenuScreen::onLButtonUp(int x, int y, unsigned flags) {
-    const CPoint p = toLogical(x, y);
-    return CScreen::onLButtonUp(p.x, p.y, flags);
-}
-
-bool CMainMenuScreen::onLButtonDown(int x, int y, unsigned flags) {
-    m_focus.onMouseUsed();
-    const CPoint p = toLogical(x, y);
-    return CScreen::onLButtonDown(p.x, p.y, flags);
-}
+void CMainMenuScreen::onPointerUsed() { m_focus.onMouseUsed(); }
 
 // Until a focus key shows the focus, Enter keeps its old meaning here: the
 // program goes out of the way (the window is minimized).

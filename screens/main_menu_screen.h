@@ -44,9 +44,6 @@ public:
     // Once after the loop ends: "data/saved.dat", with the kept game if any.
     void saveGame();
 
-    bool onMouseMove(int x, int y, unsigned flags) override;
-    bool onLButtonUp(int x, int y, unsigned flags) override;
-    bool onLButtonDown(int x, int y, unsigned flags) override;
     void onKeyDown(int virtualKey) override;
     void onCommand(CWidget* sender) override;
     void update(float elapsedMs) override;
@@ -85,7 +82,8 @@ private:
     void restartMenuMusic();
     void showKeptGameOnGameButton();
     void openHelp();
-    CPoint toLogical(int x, int y) const;
+    CPoint fromClient(int x, int y) const override;
+    void onPointerUsed() override;
 
     // Declared first so that it goes last: every window's pictures live in it.
     std::unique_ptr<CInterfaceResources> m_resources;

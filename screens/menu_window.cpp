@@ -79,22 +79,11 @@ CMenuWindow::CMenuWindow(float logicalWidth, float logicalHeight)
     m_draggable = app == nullptr || !app->isFullScreen();
 }
 
-bool CMenuWindow::onMouseMove(int x, int y, unsigned flags) {
-    m_focus.onMouseUsed();
-    const CPoint p = clientToLogical(x, y, static_cast<int>(m_logicalWidth), static_cast<int>(m_logicalHeight));
-    return CScreen::onMouseMove(p.x, p.y, flags);
+CPoint CMenuWindow::fromClient(int x, int y) const {
+    return clientToLogical(x, y, static_cast<int>(m_logicalWidth), static_cast<int>(m_logicalHeight));
 }
 
-bool CMenuWindow::onLButtonUp(int x, int y, unsigned flags) {
-    const CPoint p = clientToLogical(x, y, static_cast<int>(m_logicalWidth), static_cast<int>(m_logicalHeight));
-    return CScreen::onLButtonUp(p.x, p.y, flags);
-}
-
-bool CMenuWindow::onLButtonDown(int x, int y, unsigned flags) {
-    m_focus.onMouseUsed();
-    const CPoint p = clientToLogical(x, y, static_cast<int>(m_logicalWidth), static_cast<int>(m_logicalHeight));
-    return CScreen::onLButtonDown(p.x, p.y, flags);
-}
+void CMenuWindow::onPointerUsed() { m_focus.onMouseUsed(); }
 
 void CMenuWindow::onKeyDown(int virtualKey) {
     if (m_focus.onKeyDown(virtualKey, shiftKeyHeld())) return;

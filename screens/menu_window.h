@@ -16,9 +16,6 @@ class CMenuWindow : public CScreen {
 public:
     CMenuWindow(float logicalWidth, float logicalHeight);
 
-    bool onMouseMove(int x, int y, unsigned flags) override;
-    bool onLButtonUp(int x, int y, unsigned flags) override;
-    bool onLButtonDown(int x, int y, unsigned flags) override;
     // The configured back key presses the close button, then the children
     // see the key.
     void onKeyDown(int virtualKey) override;
@@ -29,6 +26,9 @@ public:
     float logicalHeight() const { return m_logicalHeight; }
 
 protected:
+    // Points of the window's client area on the logical screen; the pointer hides the focus mark.
+    CPoint fromClient(int x, int y) const override;
+    void onPointerUsed() override;
     // The widget the back key stands for; null: the key only reaches the children.
     void setBackButton(CWidget* button) { m_backButton = button; }
     // Children, the drawn cursor and the dragons.

@@ -27,27 +27,9 @@ CPoint CDialog::toDialog(int clientX, int clientY) const {
     return {logical.x - static_cast<int>(m_x), logical.y - static_cast<int>(m_y)};
 }
 
-bool CDialog::onMouseMove(int x, int y, unsigned flags) {
-    m_focus.onMouseUsed();
-    const CPoint p = toDialog(x, y);
-    return CScreen::onMouseMove(p.x, p.y, flags);
-}
+CPoint CDialog::fromClient(int x, int y) const { return toDialog(x, y); }
 
-bool CDialog::onLButtonUp(int x, int y, unsigned flags) {
-    const CPoint p = toDialog(x, y);
-    return CScreen::onLButtonUp(p.x, p.y, flags);
-}
-
-bool CDialog::onRButtonUp(int x, int y, unsigned flags) {
-    const CPoint p = toDialog(x, y);
-    return CScreen::onRButtonUp(p.x, p.y, flags);
-}
-
-bool CDialog::onLButtonDown(int x, int y, unsigned flags) {
-    m_focus.onMouseUsed();
-    const CPoint p = toDialog(x, y);
-    return CScreen::onLButtonDown(p.x, p.y, flags);
-}
+void CDialog::onPointerUsed() { m_focus.onMouseUsed(); }
 
 void CDialog::onKeyDown(int virtualKey) {
     const CApplication* app = CApplication::get();

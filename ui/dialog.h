@@ -18,10 +18,6 @@ public:
 
     // Client pixels become logical units of the application's surface, then
     // the dialog's own position is taken off.
-    bool onMouseMove(int x, int y, unsigned flags) override;
-    bool onLButtonUp(int x, int y, unsigned flags) override;
-    bool onRButtonUp(int x, int y, unsigned flags) override;
-    bool onLButtonDown(int x, int y, unsigned flags) override;
     // Escape and Enter set the result and ask for a deferred close; the key
     // reaches the children either way.
     void onKeyDown(int virtualKey) override;
@@ -53,5 +49,9 @@ public:
     int m_height = 100;
 
 protected:
+    // Points of the window's client area in the dialog; the pointer hides the focus mark.
+    CPoint fromClient(int x, int y) const override;
+    void onPointerUsed() override;
+
     CFocusRing m_focus;
 };
