@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,20 @@ void setUpOneMoveFromALine(ProgramRun& run, CField& board) {
 }
 
 std::string cellText(CellPos cell) { return std::to_string(cell.row) + "," + std::to_string(cell.col); }
+
+// One key press of a walk and the cell the cursor must stand on after it.
+struct CursorStep {
+    SDL_Keycode key;
+    CellPos expected;
+};
+
+void walkCursor(ProgramRun& run, const CBoardView& view, std::initializer_list<CursorStep> steps) {
+    for (const CursorStep& step : steps) {
+        run.key(step.key);
+        EXPECT_EQ(view.cursorCell(), step.expected)
+            << SDL_GetKeyName(step.key) << " reached " << cellText(view.cursorCell());
+    }
+}
 
 void pushPad(ProgramRun& run, const SDL_Event& e) {
     SDL_Event copy = e;
@@ -127,26 +142,12 @@ TEST_F(BoardKeys, ALineIsMadeWithTheArrowKeysAndEnterAlone) {
     ASSERT_TRUE(view.cursorShown());
     EXPECT_EQ(view.cursorCell(), (CellPos{2, 2})) << cellText(view.cursorCell());
     // Up twice (the second leans back right, keeping to the column), then left.
-    const struct {
-        SDL_Keycode key;
-        CellPos expected;
-    } toTheBall[] = {{SDLK_UP, {1, 1}}, {SDLK_UP, {0, 1}}, {SDLK_LEFT, {0, 0}}};
-    for (const auto& step : toTheBall) {
-        run.key(step.key);
-        EXPECT_EQ(view.cursorCell(), step.expected) << cellText(view.cursorCell());
-    }
+    walkCursor(run, view, {{SDLK_UP, {1, 1}}, {SDLK_UP, {0, 1}}, {SDLK_LEFT, {0, 0}}});
     run.key(SDLK_RETURN);
     ASSERT_TRUE(board.isSelected(0, 0)) << "Enter did not pick the ball under the cursor";
 
     // Down twice and right: the middle cell, where the path is shown.
-    const struct {
-        SDL_Keycode key;
-        CellPos expected;
-    } toTheGap[] = {{SDLK_DOWN, {1, 0}}, {SDLK_DOWN, {2, 1}}, {SDLK_RIGHT, {2, 2}}};
-    for (const auto& step : toTheGap) {
-        run.key(step.key);
-        EXPECT_EQ(view.cursorCell(), step.expected) << cellText(view.cursorCell());
-    }
+    walkCursor(run, view, {{SDLK_DOWN, {1, 0}}, {SDLK_DOWN, {2, 1}}, {SDLK_RIGHT, {2, 2}}});
     run.frames(20);
     ASSERT_NE(game->controller(), nullptr);
     EXPECT_TRUE(game->controller()->ghostShown()) << "no held ball shown at the cursor";
@@ -173,14 +174,7 @@ TEST_F(BoardKeys, ALineIsMadeWithTheArrowKeysAndEnterAlone) {
     EXPECT_EQ(view.cursorCell(), (CellPos{2, 2})) << cellText(view.cursorCell());
 
     // Escape puts a picked ball back and leaves the board; the next one opens the menu.
-    const struct {
-        SDL_Keycode key;
-        CellPos expected;
-    } toTheOtherBall[] = {{SDLK_DOWN, {3, 1}}, {SDLK_DOWN, {4, 1}}, {SDLK_RIGHT, {4, 2}}};
-    for (const auto& step : toTheOtherBall) {
-        run.key(step.key);
-        EXPECT_EQ(view.cursorCell(), step.expected) << cellText(view.cursorCell());
-    }
+    walkCursor(run, view, {{SDLK_DOWN, {3, 1}}, {SDLK_DOWN, {4, 1}}, {SDLK_RIGHT, {4, 2}}});
     run.key(SDLK_KP_ENTER);
     ASSERT_TRUE(board.isSelected(4, 2));
     run.key(SDLK_ESCAPE);
@@ -206,20 +200,12 @@ TEST_F(BoardKeys, TheSixNeighbourKeysStepAroundACell) {
     CBoardView& view = game->view();
     run.key(SDLK_KP_5);  // shows the cursor on the middle cell
     ASSERT_TRUE(view.cursorShown());
-    const struct {
-        SDL_Keycode key;
-        CellPos expected;
-    } steps[] = {
+    walkCursor(run, view, {
         {SDLK_KP_7, {1, 1}}, {SDLK_KP_3, {2, 2}}, {SDLK_KP_9, {1, 2}}, {SDLK_KP_1, {2, 2}},
         {SDLK_KP_4, {2, 1}}, {SDLK_KP_6, {2, 2}}, {SDLK_w, {1, 1}},    {SDLK_x, {2, 2}},
         {SDLK_e, {1, 2}},    {SDLK_z, {2, 2}},    {SDLK_a, {2, 1}},    {SDLK_d, {2, 2}},
         {SDLK_KP_2, {3, 1}}, {SDLK_KP_8, {2, 2}},
-    };
-    for (const auto& step : steps) {
-        run.key(step.key);
-        EXPECT_EQ(view.cursorCell(), step.expected)
-            << SDL_GetKeyName(step.key) << " reached " << cellText(view.cursorCell());
-    }
+    });
     run.pressCloseButton();
     run.frames(5);
     run.shutDown();
