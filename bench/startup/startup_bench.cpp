@@ -1,7 +1,9 @@
 // Start-up of the real program, each run in a process of its own: from the
 // moment the process is launched to its first window (the splash picture on
 // screen), to the main menu's first frame (the menu takes clicks from then
-// on), and the resident memory at the menu (now and peak). Prints every run
+// on), the resident memory at the menu (now and peak), and what a frame of the
+// menu costs afterwards with its dragons flying (CPU per frame, median over two
+// seconds of frames drawn back to back). Prints every run
 // and the minimum, median and maximum of each figure. The CPU time counts the
 // software renderer's threads too, so it says more than the wall time when
 // other work shares the machine.
@@ -40,7 +42,11 @@ struct Figures {
     double cpuMs = 0.0;
     double rssMb = 0.0;
     double peakMb = 0.0;
+    double menuFrameCpuMs = 0.0;
 };
+
+// Two seconds of the menu at 60 frames a second.
+constexpr int kMenuFrames = 120;
 
 double monotonicMs() {
     timespec t{};
@@ -119,10 +125,26 @@ int childRun(double launchedAtMs, bool fullScreen, const std::string& shot) {
         f.cpuMs = processCpuMs();
         f.rssMb = statusMb("VmRSS:");
         f.peakMb = statusMb("VmHWM:");
+        // The menu as a player leaves it standing: dragons flying, music
+        // running, nothing pressed. Without a window manager nobody hands the
+        // window the focus, and a window in the background is not updated.
+        app->setActive(true);
+        std::vector<double> frameCpu;
+        for (int i = 0; i < kMenuFrames; ++i) {
+            const double before = processCpuMs();
+            app->processEvents();
+            app->step(16.0f);
+            app->presentFrame();
+            glFinish();
+            frameCpu.push_back(processCpuMs() - before);
+        }
+        std::sort(frameCpu.begin(), frameCpu.end());
+        f.menuFrameCpuMs = frameCpu[frameCpu.size() / 2];
         program.shutDown();
     }
     fs::remove_all(folder);
-    std::printf("%.1f %.1f %.1f %.1f %.1f\n", f.windowMs, f.menuMs, f.cpuMs, f.rssMb, f.peakMb);
+    std::printf("%.1f %.1f %.1f %.1f %.1f %.2f\n", f.windowMs, f.menuMs, f.cpuMs, f.rssMb, f.peakMb,
+                f.menuFrameCpuMs);
     return 0;
 }
 
@@ -147,8 +169,8 @@ bool launch(const char* self, bool fullScreen, const std::string& shot, Figures&
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-    return std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf", &out.windowMs, &out.menuMs, &out.cpuMs, &out.rssMb,
-                       &out.peakMb) == 5;
+    return std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf", &out.windowMs, &out.menuMs, &out.cpuMs,
+                       &out.rssMb, &out.peakMb, &out.menuFrameCpuMs) == 6;
 }
 
 void printSpread(const char* label, std::vector<double> values) {
@@ -181,8 +203,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "run %d failed\n", i + 1);
             return 1;
         }
-        std::printf("run %d: window %.1f ms, menu %.1f ms, CPU %.1f ms, resident %.1f MB, peak %.1f MB\n", i + 1,
-                    f.windowMs, f.menuMs, f.cpuMs, f.rssMb, f.peakMb);
+        std::printf(
+            "run %d: window %.1f ms, menu %.1f ms, CPU %.1f ms, resident %.1f MB, peak %.1f MB, menu frame %.2f ms\n",
+            i + 1, f.windowMs, f.menuMs, f.cpuMs, f.rssMb, f.peakMb, f.menuFrameCpuMs);
         all.push_back(f);
     }
     const auto column = [&all](double Figures::*field) {
@@ -196,5 +219,6 @@ int main(int argc, char** argv) {
     printSpread("CPU to menu ready, ms", column(&Figures::cpuMs));
     printSpread("resident at the menu, MB", column(&Figures::rssMb));
     printSpread("peak resident, MB", column(&Figures::peakMb));
+    printSpread("menu frame, CPU ms (median)", column(&Figures::menuFrameCpuMs));
     return 0;
 }
