@@ -3,6 +3,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "app/core/log.h"
 #include "files/paths.h"
@@ -10,6 +11,15 @@
 
 void CImage::clear() {
     *this = CImage();
+}
+
+bool CImage::takeDecoded(bool ok, std::vector<unsigned char>& pixels) {
+    if (!ok) {
+        clear();
+        return false;
+    }
+    m_pixels = std::move(pixels);
+    return true;
 }
 
 ImageFormat imageFormatForName(const std::string& fileName) {

@@ -36,6 +36,14 @@ public:
     bool empty() const { return m_pixels.empty(); }
     // Back to the initial values: 0 by 0, no pixels, RGB layout.
     void clear();
+    void setSize(int32_t width, int32_t height, int32_t components) {
+        m_width = width;
+        m_height = height;
+        m_components = components;
+    }
+    // How a decoder ends: the rows it filled become the pixels when it read
+    // the whole picture (true); otherwise the image is left empty (false).
+    bool takeDecoded(bool ok, std::vector<unsigned char>& pixels);
 
     int32_t m_width = 0;
     int32_t m_height = 0;

@@ -76,9 +76,7 @@ bool readJpeg(jpeg_decompress_struct& decompressor, JpegErrorManager& errors, co
     }
     jpeg_finish_decompress(&decompressor);
     if (errors.truncated) return false;
-    image.m_width = static_cast<int32_t>(width);
-    image.m_height = static_cast<int32_t>(height);
-    image.m_components = components;
+    image.setSize(static_cast<int32_t>(width), static_cast<int32_t>(height), components);
     return true;
 }
 
@@ -101,12 +99,7 @@ bool decodeJpeg(CImage& image, const unsigned char* data, size_t length, std::st
     std::vector<unsigned char> pixels;
     const bool ok = readJpeg(decompressor, errors, data, length, image, pixels);
     jpeg_destroy_decompress(&decompressor);
-    if (!ok) {
-        image.clear();
-        return false;
-    }
-    image.m_pixels = std::move(pixels);
-    return true;
+    return image.takeDecoded(ok, pixels);
 }
 
 }  // namespace ImageDecoders

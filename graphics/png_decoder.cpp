@@ -95,9 +95,7 @@ bool readPng(png_structp png, png_infop info, CImage& image, std::vector<unsigne
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
 
-    image.m_width = static_cast<int32_t>(width);
-    image.m_height = static_cast<int32_t>(height);
-    image.m_components = channels;
+    image.setSize(static_cast<int32_t>(width), static_cast<int32_t>(height), channels);
     return true;
 }
 
@@ -125,12 +123,7 @@ bool decodePng(CImage& image, const unsigned char* data, size_t length, std::str
     std::vector<png_bytep> rows;
     const bool ok = readPng(png, info, image, pixels, rows);
     png_destroy_read_struct(&png, &info, nullptr);
-    if (!ok) {
-        image.clear();
-        return false;
-    }
-    image.m_pixels = std::move(pixels);
-    return true;
+    return image.takeDecoded(ok, pixels);
 }
 
 }  // namespace ImageDecoders

@@ -148,9 +148,7 @@ bool decodeTga(CImage& image, const unsigned char* data, size_t length, std::str
             std::swap_ranges(pixels.begin() + top * rowBytes, pixels.begin() + (top + 1) * rowBytes,
                              pixels.begin() + bottom * rowBytes);
     }
-    image.m_width = header.width;
-    image.m_height = header.height;
-    image.m_components = 4;
+    image.setSize(header.width, header.height, 4);
     image.m_pixels = std::move(pixels);
     return true;
 }
