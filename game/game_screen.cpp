@@ -11,6 +11,7 @@
 #include "game/game_field_host.h"
 #include "game/game_resources.h"
 #include "game/rules/level_file.h"
+#include "game/rules/screen_regions.h"
 #include "graphics/canvas.h"
 #include "screens/enter_name_dialog.h"
 #include "screens/score_table.h"
@@ -23,13 +24,13 @@ namespace {
 
 constexpr int kOpeningHint = 0;
 
-// The name dialog sits in the middle of the logical screen.
-constexpr int kDialogScreenWidth = 800;
-constexpr int kDialogScreenHeight = 600;
-constexpr float kDialogX = 144.0f;
-constexpr float kDialogY = 172.0f;
+// The name dialog sits in the middle of the game screen.
+constexpr int kDialogScreenWidth = static_cast<int>(GameScreenRegions::kWidthPx);
+constexpr int kDialogScreenHeight = static_cast<int>(GameScreenRegions::kHeightPx);
 constexpr int kDialogWidth = 512;
 constexpr int kDialogHeight = 256;
+constexpr float kDialogX = (kDialogScreenWidth - kDialogWidth) / 2.0f;
+constexpr float kDialogY = (kDialogScreenHeight - kDialogHeight) / 2.0f;
 constexpr const char* kUnplayableTitle = "Next level";
 
 CMusicPlayer& music() { return *config().m_music_player; }
