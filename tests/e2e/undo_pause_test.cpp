@@ -59,16 +59,21 @@ TEST_F(GameKeys, BackspaceTakesTheLastMoveBackOnceAndPStopsTheClock) {
     auto atRest = [&] { return board.state() == CField::Play && board.atRest(); };
     ASSERT_TRUE(run.runUntil(atRest, 400));
 
+    // One move made with two clicks, played out until the board rests again.
+    auto playMove = [&] {
+        CellPos from, to;
+        ASSERT_TRUE(findBoardMove(board, from, to));
+        const Vec4 a = board.cellCentre(from.row, from.col);
+        const Vec4 b = board.cellCentre(to.row, to.col);
+        run.click(a.x, a.y);
+        run.click(b.x, b.y);
+        ASSERT_TRUE(run.runUntil([&] { return board.ballAt(from) == nullptr; }, 200)) << "the ball never left";
+        ASSERT_TRUE(run.runUntil(atRest, 600));
+    };
+
     // A move, then Backspace: the board as it was before the move.
     const FieldSnapshot before = board.snapshot();
-    CellPos from, to;
-    ASSERT_TRUE(findBoardMove(board, from, to));
-    const Vec4 a = board.cellCentre(from.row, from.col);
-    const Vec4 b = board.cellCentre(to.row, to.col);
-    run.click(a.x, a.y);
-    run.click(b.x, b.y);
-    ASSERT_TRUE(run.runUntil([&] { return board.ballAt(from) == nullptr; }, 200)) << "the ball never left";
-    ASSERT_TRUE(run.runUntil(atRest, 600));
+    ASSERT_NO_FATAL_FAILURE(playMove());
     run.key(SDLK_BACKSPACE);
     ASSERT_TRUE(run.runUntil(atRest, 200));
     run.shot("game_after_undo");
@@ -82,13 +87,7 @@ TEST_F(GameKeys, BackspaceTakesTheLastMoveBackOnceAndPStopsTheClock) {
     // The same with the undo button, which shows while there is a move to take back.
     EXPECT_FALSE(game->undoButton()->m_visible);
     const FieldSnapshot beforeSecond = board.snapshot();
-    ASSERT_TRUE(findBoardMove(board, from, to));
-    const Vec4 c = board.cellCentre(from.row, from.col);
-    const Vec4 d = board.cellCentre(to.row, to.col);
-    run.click(c.x, c.y);
-    run.click(d.x, d.y);
-    ASSERT_TRUE(run.runUntil([&] { return board.ballAt(from) == nullptr; }, 200)) << "the ball never left";
-    ASSERT_TRUE(run.runUntil(atRest, 600));
+    ASSERT_NO_FATAL_FAILURE(playMove());
     run.frames(2);
     ASSERT_TRUE(game->undoButton()->m_visible);
     run.shot("game_undo_button");
