@@ -96,7 +96,7 @@ void CBoardView::updateEffects(float elapsedMs) {
 void CBoardView::drawBoard() const {
     if (m_board) {
         drawFieldBackground(*m_board);
-        drawField(*m_board);
+        drawField(*m_board, m_effects.takeDecorationRounds());
     }
     if (m_controller) m_controller->draw();
     if (m_board && m_cursorShown) drawCursor();

@@ -93,6 +93,16 @@ void CEffects::spawnText(const std::string& text, float x, float y, float z, flo
 void CEffects::update(float elapsedMs) {
     updateParticles(elapsedMs);
     updateTexts(elapsedMs);
+    m_decorationMs = std::min(m_decorationMs + std::max(elapsedMs, 0.0f),
+                              kMostDecorationRounds * kMsPerDecorationRound);
+}
+
+int CEffects::takeDecorationRounds() {
+    // A frame of exactly one period must not come out a hair short of it.
+    constexpr float kRoundingSlackMs = 0.01f;
+    const int rounds = static_cast<int>((m_decorationMs + kRoundingSlackMs) / kMsPerDecorationRound);
+    m_decorationMs = std::max(0.0f, m_decorationMs - static_cast<float>(rounds) * kMsPerDecorationRound);
+    return rounds;
 }
 
 // A particle slows down as it fades: its speed is scaled by its life.

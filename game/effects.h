@@ -57,6 +57,17 @@ public:
     void update(float elapsedMs);
     void draw() const;
 
+    // The board's path trail and the picked ball's sparkles come in rounds,
+    // one round per kMsPerDecorationRound of the time update() was given, not
+    // one per drawn frame: how many sparks glow then follows the time and not
+    // the frame rate, and a paused game (no updates) spawns none. The rate is
+    // that of the frame cap the look was made at. At most
+    // kMostDecorationRounds wait, so a stalled frame brings no burst.
+    // Answers the rounds due and takes them.
+    static constexpr float kMsPerDecorationRound = 1000.0f / 60.0f;
+    static constexpr int kMostDecorationRounds = 2;
+    int takeDecorationRounds();
+
     const std::vector<std::unique_ptr<CParticle>>& particles() const { return m_particles; }
     const std::vector<std::unique_ptr<CFloatingText>>& texts() const { return m_texts; }
 
@@ -71,6 +82,7 @@ private:
     const CFont* m_font;
     std::vector<std::unique_ptr<CParticle>> m_particles;
     std::vector<std::unique_ptr<CFloatingText>> m_texts;
+    float m_decorationMs = 0.0f;
 };
 
 // The program's manager, made from the game resources and held by its owner

@@ -296,7 +296,7 @@ void drawFieldBackground(const CField& field) {
     c.endLayer();
 }
 
-void drawField(CField& field) {
+void drawField(CField& field, int decorationRounds) {
     const CGameResources* art = gameResources();
     if (!art) return;
     // A flat board drawn in painter's order: everything lies at depth 0.
@@ -307,8 +307,10 @@ void drawField(CField& field) {
     const Vec4 shake = field.shaker().offset();
     c.translate(shake.x, shake.y, shake.z);
     drawIdleBlink(field, *art);
-    spawnPathTrail(field, field.host());
-    spawnPickedBallSparkles(field, field.host());
+    for (int round = 0; round < decorationRounds; ++round) {
+        spawnPathTrail(field, field.host());
+        spawnPickedBallSparkles(field, field.host());
+    }
     drawPreviews(field, *art);
     drawBalls(field, *art);
     c.popTransform();

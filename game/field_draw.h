@@ -8,7 +8,9 @@
 class CField;
 
 void drawFieldBackground(const CField& field);
-void drawField(CField& field);
+// decorationRounds: how many rounds of path trail and picked-ball sparkles to
+// spawn with this frame (CEffects::takeDecorationRounds).
+void drawField(CField& field, int decorationRounds);
 // Only while the board is Over; fades with the board's panel alpha.
 // livesBeforeLoss: the game's lives while the panel shows, for the line that
 // says what a lost level cost; below 0 when no game stands behind the board.

@@ -2,12 +2,15 @@
 // calls the drawing code made itself before it drew through a canvas, in the
 // same order, so that switching to the canvas changed no pixel.
 #include <GL/gl.h>
+#include <GL/glext.h>
 
+#include <string>
 #include <vector>
 
 #include "app/graphics_context.h"
 #include "graphics/canvas.h"
 #include "graphics/font.h"
+#include "graphics/gl_extensions.h"
 #include "graphics/sprite.h"
 #include "graphics/texture.h"
 
@@ -62,18 +65,72 @@ void drawOpaqueWhereItShowsTheSame(const CTexture* texture, Draw draw) {
     if (unblended) glEnable(GL_BLEND);
 }
 
+// Framebuffer objects and the framebuffer blit, where the driver has them:
+// the kept layer then lives in a renderbuffer and goes back as a plain copy
+// of pixels, which the software renderer does as a memory copy instead of
+// texturing every pixel of the screen.
+struct BlitEntryPoints {
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
+
+    // Asked of the current context; all or nothing.
+    bool load() {
+        const char* extensions = GlExtensions::extensionString();
+        if (extensions == nullptr || !hasWord(extensions, "GL_ARB_framebuffer_object")) return false;
+        genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(GlExtensions::resolve("glGenFramebuffers"));
+        deleteFramebuffers =
+            reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(GlExtensions::resolve("glDeleteFramebuffers"));
+        bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(GlExtensions::resolve("glBindFramebuffer"));
+        genRenderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(GlExtensions::resolve("glGenRenderbuffers"));
+        deleteRenderbuffers =
+            reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(GlExtensions::resolve("glDeleteRenderbuffers"));
+        bindRenderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(GlExtensions::resolve("glBindRenderbuffer"));
+        renderbufferStorage =
+            reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(GlExtensions::resolve("glRenderbufferStorage"));
+        framebufferRenderbuffer =
+            reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(GlExtensions::resolve("glFramebufferRenderbuffer"));
+        checkFramebufferStatus =
+            reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(GlExtensions::resolve("glCheckFramebufferStatus"));
+        blitFramebuffer = reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(GlExtensions::resolve("glBlitFramebuffer"));
+        return genFramebuffers && deleteFramebuffers && bindFramebuffer && genRenderbuffers && deleteRenderbuffers &&
+               bindRenderbuffer && renderbufferStorage && framebufferRenderbuffer && checkFramebufferStatus &&
+               blitFramebuffer;
+    }
+
+    static bool hasWord(const char* list, const char* word) {
+        const std::string all = std::string(" ") + list + " ";
+        return all.find(std::string(" ") + word + " ") != std::string::npos;
+    }
+};
+
 // The kept picture of the layer: the part of the back buffer the viewport
-// covered, copied into a texture right after the layer was drawn, and put
-// back texel for pixel. The signature it was drawn with includes the
-// viewport, so a resized window or a new presentation draws it afresh.
+// covered, copied aside right after the layer was drawn, and put back pixel
+// for pixel: into a renderbuffer and back with framebuffer blits where the
+// driver has them, else into a texture drawn texel for pixel. The signature
+// it was drawn with includes the viewport, so a resized window or a new
+// presentation draws it afresh.
 class CKeptLayer {
 public:
-    bool matches(const std::vector<float>& signature) const { return m_texture != 0 && signature == m_signature; }
+    bool matches(const std::vector<float>& signature) const {
+        return (m_texture != 0 || m_framebuffer != 0) && signature == m_signature;
+    }
 
     void keep(const std::vector<float>& signature) {
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
         if (viewport[2] <= 0 || viewport[3] <= 0) return;
+        if (keepInRenderbuffer(viewport)) {
+            m_signature = signature;
+            return;
+        }
         if (m_texture == 0) glGenTextures(1, &m_texture);
         glBindTexture(GL_TEXTURE_2D, m_texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -94,6 +151,14 @@ public:
 
     // The kept pixels over the viewport, unblended, one texel a pixel.
     void show() const {
+        if (m_framebuffer != 0) {
+            m_blit.bindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+            m_blit.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            m_blit.blitFramebuffer(0, 0, m_width, m_height, m_x, m_y, m_x + m_width, m_y + m_height,
+                                   GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            m_blit.bindFramebuffer(GL_FRAMEBUFFER, 0);
+            return;
+        }
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();
         glLoadIdentity();
@@ -127,6 +192,12 @@ public:
     // Before the context goes: its texture goes with it.
     void forget() {
         if (m_texture != 0) glDeleteTextures(1, &m_texture);
+        if (m_framebuffer != 0) m_blit.deleteFramebuffers(1, &m_framebuffer);
+        if (m_renderbuffer != 0) m_blit.deleteRenderbuffers(1, &m_renderbuffer);
+        m_framebuffer = 0;
+        m_renderbuffer = 0;
+        m_blitTried = false;
+        m_blitUsable = false;
         m_texture = 0;
         m_width = 0;
         m_height = 0;
@@ -137,6 +208,60 @@ private:
     // The texture list skips binds of what it believes bound; keep it right.
     static void restoreBinding() { glBindTexture(GL_TEXTURE_2D, CTexture::lastBound()); }
 
+    // False when the driver lacks the blit or the renderbuffer is refused;
+    // the texture then keeps the layer.
+    bool keepInRenderbuffer(const GLint viewport[4]) {
+        if (!m_blitTried) {
+            m_blitTried = true;
+            m_blitUsable = m_blit.load();
+        }
+        if (!m_blitUsable) return false;
+        if (m_framebuffer == 0 || viewport[2] != m_width || viewport[3] != m_height) {
+            if (m_framebuffer == 0) m_blit.genFramebuffers(1, &m_framebuffer);
+            if (m_renderbuffer == 0) m_blit.genRenderbuffers(1, &m_renderbuffer);
+            m_blit.bindRenderbuffer(GL_RENDERBUFFER, m_renderbuffer);
+            m_blit.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, viewport[2], viewport[3]);
+            m_blit.bindRenderbuffer(GL_RENDERBUFFER, 0);
+            m_blit.bindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+            m_blit.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_renderbuffer);
+            const bool complete = m_blit.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            m_blit.bindFramebuffer(GL_FRAMEBUFFER, 0);
+            if (!complete) {
+                m_blit.deleteFramebuffers(1, &m_framebuffer);
+                m_blit.deleteRenderbuffers(1, &m_renderbuffer);
+                m_framebuffer = 0;
+                m_renderbuffer = 0;
+                m_width = 0;
+                m_height = 0;
+                m_blitUsable = false;
+                return false;
+            }
+        }
+        m_x = viewport[0];
+        m_y = viewport[1];
+        m_width = viewport[2];
+        m_height = viewport[3];
+        m_blit.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        m_blit.bindFramebuffer(GL_DRAW_FRAMEBUFFER, m_framebuffer);
+        // A letterboxed window scissors the screen; in the renderbuffer that
+        // box would cut the copy short.
+        const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+        if (scissored) glDisable(GL_SCISSOR_TEST);
+        m_blit.blitFramebuffer(m_x, m_y, m_x + m_width, m_y + m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT,
+                               GL_NEAREST);
+        if (scissored) glEnable(GL_SCISSOR_TEST);
+        m_blit.bindFramebuffer(GL_FRAMEBUFFER, 0);
+        return true;
+    }
+
+    BlitEntryPoints m_blit;
+    bool m_blitTried = false;
+    bool m_blitUsable = false;
+    GLuint m_framebuffer = 0;
+    GLuint m_renderbuffer = 0;
+    GLint m_x = 0;
+    GLint m_y = 0;
     GLuint m_texture = 0;
     GLint m_width = 0;
     GLint m_height = 0;

@@ -1,6 +1,7 @@
 #include "screens/main_menu_screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -33,6 +34,15 @@ namespace {
 constexpr float kDialogX = 144.0f;
 constexpr float kDialogY = 44.0f;
 constexpr int kDialogSize = 512;
+
+// Which picture a layer shows, as exact numbers: its address in pieces of
+// 24 bits, each of which a float holds without rounding.
+std::vector<float> pictureSignature(const CTexture* picture) {
+    constexpr std::uintptr_t kPiece = 0xFFFFFF;
+    const auto address = reinterpret_cast<std::uintptr_t>(picture);
+    return {static_cast<float>(address & kPiece), static_cast<float>((address >> 24) & kPiece),
+            static_cast<float>(address >> 48)};
+}
 
 int keyLength(const char* key) { return static_cast<int>(std::strlen(key)); }
 
@@ -394,7 +404,12 @@ void CMainMenuScreen::draw() {
     c.clear(0.0f, 0.0f, 0.0f, 0.0f);
     c.setDepthTest(false);
     c.pushTransform();
-    drawMenuBackground(m_resources->texture("m_main_window_back"));
+    // The backdrop never moves: the canvas may keep it as a layer and put
+    // it back each frame instead of drawing the 1024 by 1024 picture again.
+    CTexture* backdrop = m_resources->texture("m_main_window_back");
+    if (c.beginLayer(pictureSignature(backdrop))) drawMenuBackground(backdrop);
+    c.endLayer();
+    c.setTexturing(true);
     // Decoration under the buttons, never over their labels.
     m_dragons.draw();
     c.setColor(1.0f, 1.0f, 1.0f, 1.0f);

@@ -6,22 +6,30 @@
 // time per frame (the software renderer's threads included) and the wall
 // time: median and 99th percentile.
 //
-// With a picture path it also saves one frame in the middle of an explosion
-// (a binary PPM), so the look can be compared before and after a change.
+// With "menu" in place of the level it runs the shipped program up to its
+// main menu instead and times the menu's frames with the dragons flying.
 //
-//   DISPLAY=:N SDL_AUDIODRIVER=dummy velmora_board_frame_bench [frames] [level] [picture.ppm]
+// With a picture path it also saves one frame in the middle of an explosion
+// (for the menu: one frame after the warm-up), a binary PPM, so the look can
+// be compared before and after a change.
+//
+//   DISPLAY=:N SDL_AUDIODRIVER=dummy velmora_board_frame_bench [frames] [level|menu] [picture.ppm]
 #include <GL/gl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/application.h"
 #include "app/config.h"
 #include "app/core/log.h"
+#include "app/startup/program.h"
 #include "build_settings.h"
 #include "files/paths.h"
 #include "files/resource_pack.h"
@@ -140,12 +148,69 @@ void explodeSome(CField& field, int count) {
     }
 }
 
+void printTimes(const std::vector<double>& cpu, const std::vector<double>& wall) {
+    std::printf("  CPU ms per frame:  median %.2f  p99 %.2f\n", percentile(cpu, 0.5), percentile(cpu, 0.99));
+    std::printf("  wall ms per frame: median %.2f  p99 %.2f\n", percentile(wall, 0.5), percentile(wall, 0.99));
+}
+
+// The program as a player starts it, in a fresh folder with the built data
+// linked in (its settings, scores and log go there), in an 800 by 600 window.
+int menuFrames(int frames, const char* picturePath) {
+    namespace fs = std::filesystem;
+    const fs::path data(VELMORA_DATA_DIR);
+    const fs::path folder = fs::temp_directory_path() / ("velmora-menu-frame-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "data");
+    fs::create_symlink(data / "data" / "data.pk", folder / "data" / "data.pk");
+    for (const char* sub : {"dat", "mui", "music", "wav", "levels"}) fs::create_directory_symlink(data / sub, folder / sub);
+    fs::current_path(folder);
+    Paths::setRootDirectory("");
+    int status = 0;
+    {
+        CProgram program;
+        program.setStartMode(false);
+        if (!program.start()) {
+            std::fprintf(stderr, "the program did not start: run under an X server\n");
+            status = 1;
+        } else {
+            CApplication* app = CApplication::get();
+            // Without a window manager nobody hands the window the focus,
+            // and a window in the background is not updated.
+            app->setActive(true);
+            std::vector<double> cpu;
+            std::vector<double> wall;
+            for (int i = 0; i < kWarmupFrames + frames; ++i) {
+                const double cpuStart = nowMs(CLOCK_PROCESS_CPUTIME_ID);
+                const double wallStart = nowMs(CLOCK_MONOTONIC);
+                app->processEvents();
+                app->step(kFrameMs);
+                if (picturePath != nullptr && i == kWarmupFrames)
+                    presentAndSave(*app, picturePath);
+                else
+                    app->presentFrame();
+                glFinish();
+                if (i < kWarmupFrames) continue;
+                cpu.push_back(nowMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
+                wall.push_back(nowMs(CLOCK_MONOTONIC) - wallStart);
+            }
+            std::printf("main menu frame, dragons flying: %d frames\n", frames);
+            printTimes(cpu, wall);
+            program.shutDown();
+        }
+    }
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(folder);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 600;
+    const bool menu = argc > 2 && std::strcmp(argv[2], "menu") == 0;
     const int levelNumber = argc > 2 ? std::atoi(argv[2]) : 100;
     const char* picturePath = argc > 3 ? argv[3] : nullptr;
+    if (menu) return menuFrames(frames, picturePath);
     const int shotFrame = kWarmupFrames + kExplosionEveryFrames - kWarmupFrames % kExplosionEveryFrames +
                           kShotFramesIntoExplosion;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -245,8 +310,7 @@ int main(int argc, char** argv) {
                 field.cells().size(), balls, frames);
     std::printf("  path shown in %d frames, a ball exploding in %d frames, %.0f particles alive on average\n",
                 framesWithPath, framesWithExplosion, static_cast<double>(particlesSeen) / frames);
-    std::printf("  CPU ms per frame:  median %.2f  p99 %.2f\n", percentile(cpu, 0.5), percentile(cpu, 0.99));
-    std::printf("  wall ms per frame: median %.2f  p99 %.2f\n", percentile(wall, 0.5), percentile(wall, 0.99));
+    printTimes(cpu, wall);
 
     app->removeScreen(screen.get());
     screen.reset();

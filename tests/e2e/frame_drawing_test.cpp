@@ -127,6 +127,10 @@ TEST_F(FrameDrawing, MainMenuAndGameFramesDrawBackdropWidgetsBoardAndCursorInOrd
                                   menu.m_help_btn.get(), menu.m_quit_game_btn.get()}) {
         EXPECT_TRUE(drawsInOrder(menuDrawn, Calls{"clear 0 0 0 0", backdrop, buttonQuad(*button)}));
     }
+    // The backdrop alone makes the menu's bottom layer, which the canvas may
+    // keep and show again; the dragons and buttons are drawn over it.
+    EXPECT_TRUE(drawsInOrder(menuCalls, Calls{"begin layer of ", backdrop, "end layer", buttonQuad(*menu.m_game_btn)}));
+    EXPECT_EQ(countStarting(menuCalls, "begin layer of "), 1u);
     EXPECT_EQ(stateAt(menuCalls, backdrop, "depth test"), "depth test off");
     EXPECT_EQ(stateAt(menuCalls, backdrop, "blend"), "blend off");
     EXPECT_EQ(stateAt(menuCalls, buttonQuad(*menu.m_game_btn), "blend"), "blend alpha");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "game/effects.h"
 #include "game/game_screen.h"
 #include "game/rules/current_game.h"
 #include "game/rules/field.h"
@@ -97,16 +98,28 @@ TEST_F(GameKeys, BackspaceTakesTheLastMoveBackOnceAndPStopsTheClock) {
     expectSameBoard(board.snapshot(), beforeSecond);
     EXPECT_FALSE(game->undoButton()->m_visible);
 
-    // P: the board's clock stands until a key wakes the game.
+    // P: the board's clock stands until a key wakes the game. A ball is
+    // picked first: its sparkles glow on while the game runs, but a paused
+    // game spawns none (they would pile up, never fading, frame after frame).
+    CellPos picked, unused;
+    ASSERT_TRUE(findBoardMove(board, picked, unused));
+    const Vec4 pickedAt = board.cellCentre(picked.row, picked.col);
+    run.click(pickedAt.x, pickedAt.y);
     run.frames(70);  // the clock counts whole seconds
+    ASSERT_NE(board.selectedBall(), nullptr);
+    ASSERT_NE(effects(), nullptr);
+    ASSERT_FALSE(effects()->particles().empty());
     const double awake = meanBrightness(run.shot("game_before_pause"));
     run.key(SDLK_p);
     ASSERT_TRUE(game->isPaused());
     const int timeAtPause = board.snapshot().statTimeOnLevel;
+    run.frames(1);
+    const size_t particlesAtPause = effects()->particles().size();
     run.frames(150);
     // The veil dims the whole screen.
     EXPECT_LT(meanBrightness(run.shot("game_paused")), 0.75 * awake);
     EXPECT_EQ(board.snapshot().statTimeOnLevel, timeAtPause);
+    EXPECT_EQ(effects()->particles().size(), particlesAtPause);
     run.key(SDLK_SPACE);
     EXPECT_FALSE(game->isPaused());
     run.frames(150);

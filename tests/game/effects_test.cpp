@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "files/xml.h"
 #include "game/effects.h"
@@ -134,6 +135,36 @@ TEST(Effects, FinishedElementsLeaveWithoutDisturbingTheOrderOfOthers) {
     ASSERT_EQ(effects.particles().size(), 2u);
     EXPECT_FLOAT_EQ(effects.particles()[0]->sprite->m_position.x, 0.0f);
     EXPECT_FLOAT_EQ(effects.particles()[1]->sprite->m_position.x, 3.0f);
+}
+
+// The trail and sparkle rounds follow the time the effects were updated
+// with: each case is the updates of one frame after another and the rounds
+// each frame takes.
+TEST(Effects, DecorationRoundsFollowTimeNotDrawnFrames) {
+    constexpr float kPeriod = CEffects::kMsPerDecorationRound;
+    struct Case {
+        const char* what;
+        std::vector<float> updateMs;  // per frame; negative: no update that frame
+        std::vector<int> rounds;      // taken after each frame's update
+    };
+    const Case cases[] = {
+        {"60 frames a second: one round a frame", {kPeriod, kPeriod, kPeriod, kPeriod}, {1, 1, 1, 1}},
+        {"120 frames a second: one round every other frame", {kPeriod / 2, kPeriod / 2, kPeriod / 2, kPeriod / 2},
+         {0, 1, 0, 1}},
+        {"30 frames a second: two rounds a frame", {2 * kPeriod, 2 * kPeriod}, {2, 2}},
+        {"no updates (a paused game): no rounds however often it is drawn", {-1, -1, -1}, {0, 0, 0}},
+        {"a stalled frame brings at most the most rounds", {40 * kPeriod, kPeriod}, {CEffects::kMostDecorationRounds, 1}},
+        {"a drawn frame without time before the first update", {0.0f, kPeriod}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        CEffects effects(nullptr, nullptr);
+        std::vector<int> taken;
+        for (float ms : c.updateMs) {
+            if (ms >= 0.0f) effects.update(ms);
+            taken.push_back(effects.takeDecorationRounds());
+        }
+        EXPECT_EQ(taken, c.rounds) << c.what;
+    }
 }
 
 TEST(HintPopup, FadesInOver600MsAndOutOver630MsAfterAClick) {
