@@ -284,12 +284,19 @@ void CApplication::postCloseRequest() {
 // Window, presentation and rendering context
 
 bool CApplication::createWindow(const std::string& title, int left, int top, int clientWidth,
-                                int clientHeight) {
-    m_window = CPlatformWindow::open(title, left, top, clientWidth, clientHeight);
+                                int clientHeight, bool fullScreen) {
+    const CPoint fullScreenSurface = fullScreen ? CPoint{m_logicalWidth, m_logicalHeight} : CPoint{};
+    m_window = CPlatformWindow::open(title, left, top, clientWidth, clientHeight, fullScreenSurface);
     if (!m_window) return false;
     m_savedWidth = clientWidth;
     m_savedHeight = clientHeight;
-    useSurfaceFor(clientWidth, clientHeight);
+    if (m_window->isFullScreen()) {
+        m_fullScreen = true;
+        m_clientWidth = m_logicalWidth;
+        m_clientHeight = m_logicalHeight;
+    } else {
+        useSurfaceFor(clientWidth, clientHeight);
+    }
     m_savedLeft = left;
     m_savedTop = top;
     m_savedCornerOffDesktop = left <= 0 || top <= 0;

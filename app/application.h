@@ -77,7 +77,11 @@ public:
     void setShortcutKeys(std::function<bool(int virtualKey)> handler) { m_shortcutKeys = std::move(handler); }
 
     // --- Window, presentation and rendering context -------------------------
-    bool createWindow(const std::string& title, int left, int top, int clientWidth, int clientHeight);
+    // The window at (left, top) with the given client size; with fullScreen
+    // it opens directly in full screen (the logical size as surface), and the
+    // position and size are where setWindowed puts it later.
+    bool createWindow(const std::string& title, int left, int top, int clientWidth, int clientHeight,
+                      bool fullScreen = false);
     bool initGraphics();
     void releaseGraphics();
     bool setFullScreen(int width, int height);

@@ -11,7 +11,7 @@ set -euo pipefail
 # Building the game, its data tree and its tools, and running it.
 BUILD_PACKAGES=(
   build-essential cmake pkg-config
-  libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+  libsdl2-dev libx11-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libpng-dev libjpeg-dev zlib1g-dev libxmp-dev
   libcairo2-dev fonts-dejavu-core
 )

@@ -297,6 +297,40 @@ TEST_F(WindowTest, FullScreenAndBackKeepsTheDrawingAndRestoresTheWindow) {
     EXPECT_EQ(countInLog("Vendor: "), 3) << "one driver block per context";
 }
 
+// A window that starts in full screen was never framed by the window manager;
+// leaving full screen must still put its client area where it was asked for.
+TEST_F(WindowTest, AWindowOpenedInFullScreenLeavesItForTheGivenPlaceAndSize) {
+    app->shutdownWindow();
+    ASSERT_TRUE(app->createWindow("Velmora", kLeft, kTop, 640, 480, true));
+    ASSERT_TRUE(app->initGraphics());
+    EXPECT_TRUE(app->isFullScreen());
+    EXPECT_EQ(app->clientWidth(), 800) << "screens think in 800 by 600";
+    EXPECT_EQ(app->clientHeight(), 600);
+    EXPECT_EQ(app->windowedSize().x, 640) << "the size the window returns to";
+    EXPECT_EQ(app->windowedSize().y, 480);
+    const CPoint desktop = app->window()->desktopSize();
+    EXPECT_TRUE(settle([&] {
+        const CPoint size = app->window()->clientSize();
+        return size.x == desktop.x && size.y == desktop.y;
+    })) << "the window covers the desktop";
+    screen.activate();
+    expectPicture("opened in full screen");
+
+    ASSERT_TRUE(app->setWindowed());
+    EXPECT_FALSE(app->isFullScreen());
+    EXPECT_EQ(app->clientWidth(), 640);
+    EXPECT_EQ(app->clientHeight(), 480);
+    EXPECT_TRUE(settle([&] {
+        const CPoint size = app->window()->clientSize();
+        const CPoint corner = app->window()->position();
+        return size.x == 640 && size.y == 480 && corner.x == kLeft && corner.y == kTop;
+    }));
+    EXPECT_EQ(app->window()->position().x, kLeft);
+    EXPECT_EQ(app->window()->position().y, kTop);
+    EXPECT_EQ(app->window()->clientSize().x, 640);
+    EXPECT_EQ(app->window()->clientSize().y, 480);
+}
+
 TEST_F(WindowTest, RefusedFullScreenWidthChangesNothing) {
     EXPECT_FALSE(app->setFullScreen(640, 480));
     EXPECT_FALSE(app->isFullScreen());
