@@ -239,7 +239,9 @@ void CProgram::showSplashWhileLoading() {
     const auto makeGameScreen = [&resources, &effects](int level, CScoreTable& table) -> std::unique_ptr<CKeptGame> {
         return std::make_unique<CGameScreen>(level, table, resources, effects);
     };
-    m_objects->mainMenu = std::make_unique<CMainMenuScreen>(makeGameScreen);
+    // The game's font is built from the interface's font picture: the menu
+    // shares it instead of loading that picture again.
+    m_objects->mainMenu = std::make_unique<CMainMenuScreen>(makeGameScreen, &resources);
     app->removeScreen(splash.get());
     app->pushScreen(m_objects->mainMenu.get());
     m_objects->mainMenu->loadSavedGame();
