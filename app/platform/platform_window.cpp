@@ -558,6 +558,25 @@ bool CPlatformWindow::pollEvent(PlatformEvent& event) {
     return m_impl->translate(raw, event);
 }
 
+bool CPlatformWindow::waitForEvent(std::uint32_t timeoutMs) {
+    if (!m_impl->pending.empty()) return true;
+    // With a controller attached the library polls it every millisecond
+    // while waiting, which costs more than sleeping in short steps.
+    constexpr std::uint32_t kPolledWaitMs = 100;
+    if (SDL_NumJoysticks() > 0) {
+        SDL_Delay(std::min(timeoutMs, kPolledWaitMs));
+        return SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    }
+    SDL_Event raw;
+    if (SDL_WaitEventTimeout(&raw, static_cast<int>(timeoutMs)) != 1) return false;
+    // The event is out of the library's queue: it is the next one pollEvent
+    // gives, ahead of the characters its translation queued behind it.
+    PlatformEvent event;
+    m_impl->translate(raw, event);
+    m_impl->pending.push_front(event);
+    return true;
+}
+
 void CPlatformWindow::postCloseRequest() {
     if (m_impl->closeRequestEvent == 0) return;
     SDL_Event e;

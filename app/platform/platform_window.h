@@ -5,6 +5,7 @@
 // underneath.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -118,6 +119,11 @@ public:
 
     // Next waiting event, if any.
     bool pollEvent(PlatformEvent& event);
+    // Sleeps until an event is waiting or timeoutMs have passed, whichever
+    // comes first; true when an event is waiting. Where the window system
+    // cannot be waited on without polling (a game controller is attached),
+    // it sleeps a tenth of a second at most instead.
+    bool waitForEvent(std::uint32_t timeoutMs);
     // Queues a close request that is handled like the close button.
     void postCloseRequest();
 

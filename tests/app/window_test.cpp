@@ -467,6 +467,30 @@ TEST_F(WindowTest, DraggingTheBackgroundMovesTheWindowByThePointersTravel) {
     EXPECT_FALSE(screen.m_dragging);
 }
 
+// In the background the loop sleeps on the event queue: the event that ends
+// the wait must still reach the screens, and a close request still ends the
+// loop.
+TEST_F(WindowTest, ABackgroundWaitLeavesTheWakingEventForTheScreens) {
+    app->processEvents();
+    screen.journal.clear();
+    EXPECT_FALSE(app->window()->waitForEvent(20)) << "nothing came";
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 30;
+    move.motion.y = 40;
+    push(move);
+    EXPECT_TRUE(app->window()->waitForEvent(1000));
+    EXPECT_TRUE(app->window()->waitForEvent(1000)) << "waiting again finds it still there";
+    app->processEvents();
+    ASSERT_FALSE(screen.journal.empty());
+    EXPECT_EQ(screen.journal.back(), "move 30,40 0");
+
+    app->setActive(false);
+    EXPECT_TRUE(app->inBackground());
+    app->postCloseRequest();
+    EXPECT_EQ(app->run(), 0);
+}
+
 // In the background the loop draws the picture once and then only after an
 // event, which may have uncovered or changed the window; back in front it
 // draws every frame again.
