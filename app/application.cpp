@@ -151,15 +151,15 @@ int CApplication::run() {
     return m_exitCode;
 }
 
+bool CApplication::inBackground() const {
+    return !m_active || m_minimized || (m_window && m_window->isMinimized());
+}
+
 // In the background (inactive or minimized) nothing on the screens moves, as
 // they get no updates: one frame shows the window as it went to the
 // background, and after that only an event (uncovered, resized, the pointer
 // over it) can change what it must show. Redrawing the same picture ten times
 // a second kept a tenth of a core busy for nothing.
-bool CApplication::inBackground() const {
-    return !m_active || m_minimized || (m_window && m_window->isMinimized());
-}
-
 bool CApplication::frameWanted() {
     if (!inBackground()) {
         m_backgroundFrameDrawn = false;
