@@ -10,7 +10,12 @@
 namespace {
 
 constexpr float kMaxStepMs = 30.0f;
-constexpr std::uint32_t kIdleSleepMs = 100;
+// In the background the loop waits for events: this long at most, so that
+// anything the window system changes without an event is still seen,
+constexpr std::uint32_t kBackgroundWaitMs = 1000;
+// and it takes them ten times a second at most (the pointer crossing the
+// window sends a stream of them).
+constexpr std::uint32_t kBackgroundPauseMs = 100;
 constexpr int kRefusedFullScreenWidths[] = {320, 400, 640};
 
 }  // namespace
@@ -109,10 +114,7 @@ void CApplication::step(float elapsedMs) {
 
     if (m_active) {
         if (CScreen* receiver = inputReceiver()) receiver->update(elapsedMs);
-    } else {
-        Platform::sleepMs(kIdleSleepMs);
     }
-    if (m_minimized) Platform::sleepMs(kIdleSleepMs);
 }
 
 void CApplication::draw() {
@@ -140,10 +142,17 @@ int CApplication::run() {
         // Unsigned difference: a clock wrap still gives a small positive value.
         step(static_cast<float>(static_cast<std::uint32_t>(now - last)));
         if (frameWanted()) presentFrame();
-        waitForNextFrame(nextFrameAtMs);
+        if (inBackground())
+            waitInBackground();
+        else
+            waitForNextFrame(nextFrameAtMs);
         last = now;
     }
     return m_exitCode;
+}
+
+bool CApplication::inBackground() const {
+    return !m_active || m_minimized || (m_window && m_window->isMinimized());
 }
 
 // In the background (inactive or minimized) nothing on the screens moves, as
@@ -152,8 +161,7 @@ int CApplication::run() {
 // over it) can change what it must show. Redrawing the same picture ten times
 // a second kept a tenth of a core busy for nothing.
 bool CApplication::frameWanted() {
-    const bool background = !m_active || m_minimized || (m_window && m_window->isMinimized());
-    if (!background) {
+    if (!inBackground()) {
         m_backgroundFrameDrawn = false;
         m_eventsSinceFrame = false;
         return true;
@@ -162,6 +170,16 @@ bool CApplication::frameWanted() {
     m_backgroundFrameDrawn = true;
     m_eventsSinceFrame = false;
     return true;
+}
+
+// Nothing moves in the background, so there is nothing to draw until an event
+// comes; sleeping a fixed time and looking again woke the process ten times a
+// second for nothing.
+void CApplication::waitInBackground() {
+    const std::uint32_t sinceWake = Platform::millisecondClock() - m_backgroundWakeMs;
+    if (sinceWake < kBackgroundPauseMs) Platform::sleepMs(kBackgroundPauseMs - sinceWake);
+    m_window->waitForEvent(kBackgroundWaitMs);
+    m_backgroundWakeMs = Platform::millisecondClock();
 }
 
 // Sleeps to a deadline that advances by exactly 1000 / m_frameRate ms, so the
@@ -284,12 +302,19 @@ void CApplication::postCloseRequest() {
 // Window, presentation and rendering context
 
 bool CApplication::createWindow(const std::string& title, int left, int top, int clientWidth,
-                                int clientHeight) {
-    m_window = CPlatformWindow::open(title, left, top, clientWidth, clientHeight);
+                                int clientHeight, bool fullScreen) {
+    const CPoint fullScreenSurface = fullScreen ? CPoint{m_logicalWidth, m_logicalHeight} : CPoint{};
+    m_window = CPlatformWindow::open(title, left, top, clientWidth, clientHeight, fullScreenSurface);
     if (!m_window) return false;
     m_savedWidth = clientWidth;
     m_savedHeight = clientHeight;
-    useSurfaceFor(clientWidth, clientHeight);
+    if (m_window->isFullScreen()) {
+        m_fullScreen = true;
+        m_clientWidth = m_logicalWidth;
+        m_clientHeight = m_logicalHeight;
+    } else {
+        useSurfaceFor(clientWidth, clientHeight);
+    }
     m_savedLeft = left;
     m_savedTop = top;
     m_savedCornerOffDesktop = left <= 0 || top <= 0;

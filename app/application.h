@@ -53,6 +53,9 @@ public:
     // Whether the loop draws this frame: always while the window is active;
     // in the background only the first frame and then once after events.
     bool frameWanted();
+    // Inactive or minimized: nothing on the screens moves, and the loop
+    // sleeps until an event comes instead of keeping the frame rate.
+    bool inBackground() const;
 
     // --- Events from the window ---------------------------------------------
     void onMouseMove(int x, int y, unsigned flags);
@@ -77,7 +80,11 @@ public:
     void setShortcutKeys(std::function<bool(int virtualKey)> handler) { m_shortcutKeys = std::move(handler); }
 
     // --- Window, presentation and rendering context -------------------------
-    bool createWindow(const std::string& title, int left, int top, int clientWidth, int clientHeight);
+    // The window at (left, top) with the given client size; with fullScreen
+    // it opens directly in full screen (the logical size as surface), and the
+    // position and size are where setWindowed puts it later.
+    bool createWindow(const std::string& title, int left, int top, int clientWidth, int clientHeight,
+                      bool fullScreen = false);
     bool initGraphics();
     void releaseGraphics();
     bool setFullScreen(int width, int height);
@@ -138,6 +145,7 @@ private:
     void requestQuit(int exitCode);
     void closeFrontNow(bool deferred);
     void waitForNextFrame(double& nextFrameAtMs);
+    void waitInBackground();
     void pollMusic();
 
     std::string m_name;
@@ -153,6 +161,7 @@ private:
     int m_exitCode = 0;
     bool m_backgroundFrameDrawn = false;  // the picture as the window went to the background is up
     bool m_eventsSinceFrame = false;      // an event came since the last frame was drawn
+    std::uint32_t m_backgroundWakeMs = 0;  // when the background wait last ended
 
     std::unique_ptr<CPlatformWindow> m_window;
     CInput m_input;

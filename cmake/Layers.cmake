@@ -26,13 +26,14 @@ if(VELMORA_BUILD_GAME)
   find_package(OpenGL REQUIRED COMPONENTS OpenGL)
   find_package(PNG REQUIRED)
   find_package(JPEG REQUIRED)
+  find_package(X11 REQUIRED)
 
   # The platform files are compiled on their own so that SDL's include
   # folder and flags reach them and nothing else; the engine carries their
   # objects and links SDL's library by name, without its headers.
   file(GLOB VELMORA_PLATFORM_SOURCES CONFIGURE_DEPENDS ${V}/app/platform/*.cpp)
   add_library(velmora_platform OBJECT ${VELMORA_PLATFORM_SOURCES})
-  target_link_libraries(velmora_platform PRIVATE velmora_core PkgConfig::SDL2 OpenGL::GL)
+  target_link_libraries(velmora_platform PRIVATE velmora_core PkgConfig::SDL2 OpenGL::GL X11::X11)
   velmora_warnings(velmora_platform)
 
   file(GLOB VELMORA_ENGINE_SOURCES CONFIGURE_DEPENDS
@@ -40,7 +41,7 @@ if(VELMORA_BUILD_GAME)
   add_library(velmora_engine STATIC ${VELMORA_ENGINE_SOURCES} $<TARGET_OBJECTS:velmora_platform>)
   target_link_libraries(velmora_engine
     PUBLIC velmora_core
-    PRIVATE OpenGL::GL OpenGL::GLU ${SDL2_LINK_LIBRARIES} PkgConfig::XMP PNG::PNG JPEG::JPEG)
+    PRIVATE OpenGL::GL OpenGL::GLU ${SDL2_LINK_LIBRARIES} X11::X11 PkgConfig::XMP PNG::PNG JPEG::JPEG)
   velmora_warnings(velmora_engine)
 
   file(GLOB VELMORA_GAME_LAYER_SOURCES CONFIGURE_DEPENDS ${V}/screens/*.cpp ${V}/game/*.cpp)

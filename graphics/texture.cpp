@@ -153,6 +153,11 @@ void CTexture::release() {
     m_glName = 0;
 }
 
+void CTexture::unload() {
+    release();
+    m_uploaded = false;
+}
+
 void CTexture::bind() {
     ensureUploaded();
     if (m_glName != g_lastBound) glBindTexture(GL_TEXTURE_2D, m_glName);

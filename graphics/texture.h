@@ -32,6 +32,9 @@ public:
     bool isUploaded() const { return m_uploaded; }
     // Deletes the texture object; size and name stay.
     void release();
+    // Deletes the texture object and lets the picture go: the next use reads,
+    // decodes and uploads it again, as a first use does.
+    void unload();
     // Binds to the 2D target unless this texture is bound already; a texture
     // waiting for its first use is uploaded first.
     void bind();

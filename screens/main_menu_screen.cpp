@@ -91,9 +91,10 @@ std::string savedGameDamage(const CPropertyFile& saved) {
 
 }  // namespace
 
-CMainMenuScreen::CMainMenuScreen(GameScreenFactory makeGame) : m_makeGame(std::move(makeGame)) {
+CMainMenuScreen::CMainMenuScreen(GameScreenFactory makeGame, const CFont* builtFont)
+    : m_makeGame(std::move(makeGame)) {
     m_resources = std::make_unique<CInterfaceResources>();
-    m_resources->load();
+    m_resources->load(builtFont);
 
     const CPropertyFile layout = loadWindowFile(kWindowFile);
     m_draggable = true;
@@ -320,6 +321,9 @@ void CMainMenuScreen::onDialogClosed(int /*result*/, CScreen* dialog) {
 
 void CMainMenuScreen::onScreenClosed(CScreen* screen) {
     if (screen == nullptr) return;
+    // A window's 1024 by 1024 background is not kept while the window is
+    // away; opening it again reads it again.
+    if (auto* window = dynamic_cast<CMenuWindow*>(screen)) window->releaseBackground();
     if (screen == m_keptGame.get()) {
         returnFromGame();
     } else if (screen == m_options.get()) {

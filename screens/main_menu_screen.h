@@ -34,8 +34,10 @@ public:
     static constexpr const char* kHeaderValue = "filler game";
 
     // Loads the interface resources (a rendering context must exist), the
-    // layout and the score table. The factory makes the game screens.
-    explicit CMainMenuScreen(GameScreenFactory makeGame);
+    // layout and the score table. The factory makes the game screens. A font
+    // built from the interface's font picture, if given, is shared by the
+    // interface (its owner must outlive the menu).
+    explicit CMainMenuScreen(GameScreenFactory makeGame, const CFont* builtFont = nullptr);
     ~CMainMenuScreen() override;
 
     // Once at start-up, right after the menu is pushed: a saved game becomes

@@ -102,7 +102,13 @@ void CMenuWindow::updateWindow(float elapsedMs) {
     m_dragons.update(elapsedMs);
 }
 
+void CMenuWindow::releaseBackground() {
+    CTexture* background = m_backgroundKey != nullptr ? interfaceTexture(m_backgroundKey) : nullptr;
+    if (background != nullptr) background->unload();
+}
+
 void CMenuWindow::beginDraw(const char* backgroundKey) {
+    m_backgroundKey = backgroundKey;
     CCanvas& c = canvas();
     c.clear(0.0f, 0.0f, 0.0f, 0.0f);
     // Everything of a menu lies in one plane and is drawn back to front.

@@ -22,6 +22,9 @@ public:
     void activate() override;
 
     const CDragonFlock& dragons() const { return m_dragons; }
+    // Lets the background picture go; it is read again when the window is
+    // next drawn.
+    void releaseBackground();
     float logicalWidth() const { return m_logicalWidth; }
     float logicalHeight() const { return m_logicalHeight; }
 
@@ -45,6 +48,7 @@ protected:
 
 private:
     CWidget* m_backButton = nullptr;
+    const char* m_backgroundKey = nullptr;  // as last drawn
 };
 
 // The whole background picture of a menu screen: (-112, -212) to (912, 812).

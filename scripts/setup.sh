@@ -2,7 +2,10 @@
 # Installs the Debian packages Velmora needs, skipping those already present,
 # then configures and builds the project.
 #
-# Usage: scripts/setup.sh [build-dir] [extra cmake args...]
+# Usage: scripts/setup.sh [--bench] [build-dir] [extra cmake args...]
+#   --bench                also install the peer game the start-up benchmark
+#                          measures beside Velmora (same as SETUP_FOR_BENCH=1);
+#                          neither the build nor the tests need it
 #   SETUP_FOR_TESTS=1      also install what the test suite needs (the test
 #                          command sets it)
 #   SETUP_PACKAGES_ONLY=1  install packages and stop
@@ -11,7 +14,7 @@ set -euo pipefail
 # Building the game, its data tree and its tools, and running it.
 BUILD_PACKAGES=(
   build-essential cmake pkg-config
-  libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+  libsdl2-dev libx11-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libpng-dev libjpeg-dev zlib1g-dev libxmp-dev
   libcairo2-dev fonts-dejavu-core
 )
@@ -26,9 +29,19 @@ TEST_PACKAGES=(
   openmpt123 sox python3-pil
   desktop-file-utils appstream lintian dpkg-dev file
 )
+# Measuring only: the peer game of velmora_startup_bench.
+BENCH_PACKAGES=(
+  five-or-more
+)
+
+if [ "${1:-}" = "--bench" ]; then
+  SETUP_FOR_BENCH=1
+  shift
+fi
 
 packages=("${BUILD_PACKAGES[@]}")
 if [ "${SETUP_FOR_TESTS:-0}" = "1" ]; then packages+=("${TEST_PACKAGES[@]}"); fi
+if [ "${SETUP_FOR_BENCH:-0}" = "1" ]; then packages+=("${BENCH_PACKAGES[@]}"); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -28,11 +28,15 @@ CInterfaceResources::~CInterfaceResources() {
     if (g_interfaceResources == this) g_interfaceResources = nullptr;
 }
 
-void CInterfaceResources::load() {
+void CInterfaceResources::load(const CFont* builtFont) {
     CResourcePack* pack = &mainPack();
-    m_fontTexture = loadTexture(pack, kFontFile, false, false);
-    const CFileBlock fontPicture = pack->getFile(kFontFile);
-    m_font.build(fontPicture.bytes(), fontPicture.size(), m_fontTexture.get());
+    if (builtFont != nullptr) {
+        m_font = *builtFont;
+    } else {
+        m_fontTexture = loadTexture(pack, kFontFile, false, false);
+        const CFileBlock fontPicture = pack->getFile(kFontFile);
+        m_font.build(fontPicture.bytes(), fontPicture.size(), m_fontTexture.get());
+    }
 
     m_table.loadFromPack(*pack, kTableFile, true);
     for (const std::string& key : keys())

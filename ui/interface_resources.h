@@ -30,13 +30,16 @@ public:
     CInterfaceResources& operator=(const CInterfaceResources&) = delete;
 
     // Needs a rendering context. Missing files leave textures of the size a
-    // failed decode gives (nothing drawn), never a failure.
-    void load();
+    // failed decode gives (nothing drawn), never a failure. A font given here
+    // was already built from kFontFile by an owner that outlives these
+    // resources: it is shared instead of reading and uploading the same
+    // picture a second time.
+    void load(const CFont* builtFont = nullptr);
 
     // The texture for a key of "mui/resourses.txt" (see keys()); null for a
     // key that is not one of them or before load.
     CTexture* texture(const std::string& key) const;
-    CTexture* fontTexture() const { return m_fontTexture.get(); }
+    CTexture* fontTexture() const { return m_font.texture(); }
     CTexture* lockedTexture() const { return m_lockedTexture.get(); }
     CFont* font() { return &m_font; }
     // Prototypes: windows and the cursor draw copies of them.
@@ -49,7 +52,7 @@ public:
 
 private:
     CPropertyFile m_table;
-    std::unique_ptr<CTexture> m_fontTexture;
+    std::unique_ptr<CTexture> m_fontTexture;  // none while the font is shared
     std::map<std::string, std::unique_ptr<CTexture>> m_textures;
     std::unique_ptr<CTexture> m_lockedTexture;
     CFont m_font;

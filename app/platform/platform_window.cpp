@@ -10,6 +10,7 @@
 #include "app/core/log.h"
 #include "app/platform/platform_events.h"
 #include "app/platform/platform_gamepad.h"
+#include "app/platform/window_manager.h"
 #include "build_settings.h"
 
 namespace {
@@ -67,7 +68,7 @@ struct CPlatformWindow::Impl {
     Uint32 closeRequestEvent = 0;
 
     bool fullScreen = false;
-    bool hadFrame = false;  // the window manager framed the window before full screen
+    bool hadFrame = false;  // a window manager frames the window outside full screen
     // The size the program draws and thinks in. The real drawable may be any
     // size (full screen, or a window the player resized or maximized); the
     // surface is scaled into it keeping its shape, with black bars.
@@ -340,7 +341,8 @@ bool startVideo() {
 }  // namespace
 
 std::unique_ptr<CPlatformWindow> CPlatformWindow::open(const std::string& title, int left, int top,
-                                                       int clientWidth, int clientHeight) {
+                                                       int clientWidth, int clientHeight,
+                                                       CPoint fullScreenSurface) {
     if (!startVideo()) {
         logMessage("Unable to reach the window system: %s", SDL_GetError());
         return nullptr;
@@ -349,18 +351,34 @@ std::unique_ptr<CPlatformWindow> CPlatformWindow::open(const std::string& title,
     g_videoHeldForWindow = false;
     auto impl = std::make_unique<Impl>();
     setContextAttributes();
-    impl->window = SDL_CreateWindow(title.c_str(), left, top, clientWidth, clientHeight,
-                                    SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    // Opening in full screen at once spares the switch from a window, which
+    // waits on the window manager each time.
+    bool fullScreen = fullScreenSurface.x > 0 && fullScreenSurface.y > 0;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    impl->window = SDL_CreateWindow(title.c_str(), left, top, clientWidth, clientHeight, flags);
+    if (impl->window == nullptr && fullScreen) {
+        // As when a switch is refused: the program goes on in a window.
+        logMessage("Unable to switch to full screen: %s", SDL_GetError());
+        fullScreen = false;
+        flags &= ~static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
+        impl->window = SDL_CreateWindow(title.c_str(), left, top, clientWidth, clientHeight, flags);
+    }
     if (impl->window == nullptr) {
         logMessage("Unable to create the window: %s", SDL_GetError());
         return nullptr;
     }
     SDL_SetWindowMinimumSize(impl->window, kMinimumClientWidth, kMinimumClientHeight);
-    impl->surfaceWidth = clientWidth;
-    impl->surfaceHeight = clientHeight;
+    impl->fullScreen = fullScreen;
+    // Never framed yet, but a window manager frames it once it leaves full
+    // screen, and placing it must wait for that frame as after a switch.
+    if (fullScreen) impl->hadFrame = WindowManager::isRunning(impl->window);
+    const CPoint surface = fullScreen ? fullScreenSurface : CPoint{clientWidth, clientHeight};
+    impl->surfaceWidth = surface.x;
+    impl->surfaceHeight = surface.y;
     impl->closeRequestEvent = SDL_RegisterEvents(1);
     if (impl->closeRequestEvent == static_cast<Uint32>(-1)) impl->closeRequestEvent = 0;
-    impl->requestedViewport = {0, 0, clientWidth, clientHeight};
+    impl->requestedViewport = {0, 0, surface.x, surface.y};
     SDL_StartTextInput();
     impl->gamepads = std::make_unique<GamepadInput>();
     return std::unique_ptr<CPlatformWindow>(new CPlatformWindow(std::move(impl)));
@@ -538,6 +556,25 @@ bool CPlatformWindow::pollEvent(PlatformEvent& event) {
         return true;
     }
     return m_impl->translate(raw, event);
+}
+
+bool CPlatformWindow::waitForEvent(std::uint32_t timeoutMs) {
+    if (!m_impl->pending.empty()) return true;
+    // With a controller attached the library polls it every millisecond
+    // while waiting, which costs more than sleeping in short steps.
+    constexpr std::uint32_t kPolledWaitMs = 100;
+    if (SDL_NumJoysticks() > 0) {
+        SDL_Delay(std::min(timeoutMs, kPolledWaitMs));
+        return SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    }
+    SDL_Event raw;
+    if (SDL_WaitEventTimeout(&raw, static_cast<int>(timeoutMs)) != 1) return false;
+    // The event is out of the library's queue: it is the next one pollEvent
+    // gives, ahead of the characters its translation queued behind it.
+    PlatformEvent event;
+    m_impl->translate(raw, event);
+    m_impl->pending.push_front(event);
+    return true;
 }
 
 void CPlatformWindow::postCloseRequest() {

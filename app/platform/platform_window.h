@@ -5,6 +5,7 @@
 // underneath.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -63,8 +64,13 @@ public:
     // setSurfaceSize says otherwise. The player may resize and maximize the
     // window; the surface is then scaled into it with bars. Returns null (and
     // logs why) when the window system cannot be reached.
+    // With a fullScreenSurface (width and height above 0) the window opens
+    // directly in the borderless desktop-size presentation with that surface,
+    // as enterFullScreen would give it; the position and client size are then
+    // what leaveFullScreen is usually given back.
     static std::unique_ptr<CPlatformWindow> open(const std::string& title, int left, int top,
-                                                 int clientWidth, int clientHeight);
+                                                 int clientWidth, int clientHeight,
+                                                 CPoint fullScreenSurface = {});
     // The desktop size before any window exists ({0, 0} when the window system
     // cannot be reached). The window system stays open for the window that
     // open makes next.
@@ -113,6 +119,11 @@ public:
 
     // Next waiting event, if any.
     bool pollEvent(PlatformEvent& event);
+    // Sleeps until an event is waiting or timeoutMs have passed, whichever
+    // comes first; true when an event is waiting. Where the window system
+    // cannot be waited on without polling (a game controller is attached),
+    // it sleeps a tenth of a second at most instead.
+    bool waitForEvent(std::uint32_t timeoutMs);
     // Queues a close request that is handled like the close button.
     void postCloseRequest();
 

@@ -206,15 +206,13 @@ bool CProgram::openWindow() {
                                        {settings.m_window_width, settings.m_window_height}, desktop);
     settings.m_window_left = corner.x;
     settings.m_window_top = corner.y;
-    if (!app->createWindow(kWindowTitle, corner.x, corner.y, settings.m_window_width, settings.m_window_height)) {
+    if (!app->createWindow(kWindowTitle, corner.x, corner.y, settings.m_window_width, settings.m_window_height,
+                           settings.m_is_full_screen_loaded)) {
         m_exitCode = 1;
         return false;
     }
     m_objects->soundMessages.emplace();
-    const bool drawing = settings.m_is_full_screen_loaded ? app->setFullScreen(kLogicalWidth, kLogicalHeight) &&
-                                                                app->window()->hasContext()
-                                                          : app->initGraphics();
-    if (!drawing) {
+    if (!app->initGraphics()) {
         logMessage("No rendering context could be made; the program ends.");
         m_exitCode = 1;
         return false;
@@ -241,7 +239,9 @@ void CProgram::showSplashWhileLoading() {
     const auto makeGameScreen = [&resources, &effects](int level, CScoreTable& table) -> std::unique_ptr<CKeptGame> {
         return std::make_unique<CGameScreen>(level, table, resources, effects);
     };
-    m_objects->mainMenu = std::make_unique<CMainMenuScreen>(makeGameScreen);
+    // The game's font is built from the interface's font picture: the menu
+    // shares it instead of loading that picture again.
+    m_objects->mainMenu = std::make_unique<CMainMenuScreen>(makeGameScreen, &resources);
     app->removeScreen(splash.get());
     app->pushScreen(m_objects->mainMenu.get());
     m_objects->mainMenu->loadSavedGame();

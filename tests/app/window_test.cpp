@@ -297,6 +297,40 @@ TEST_F(WindowTest, FullScreenAndBackKeepsTheDrawingAndRestoresTheWindow) {
     EXPECT_EQ(countInLog("Vendor: "), 3) << "one driver block per context";
 }
 
+// A window that starts in full screen was never framed by the window manager;
+// leaving full screen must still put its client area where it was asked for.
+TEST_F(WindowTest, AWindowOpenedInFullScreenLeavesItForTheGivenPlaceAndSize) {
+    app->shutdownWindow();
+    ASSERT_TRUE(app->createWindow("Velmora", kLeft, kTop, 640, 480, true));
+    ASSERT_TRUE(app->initGraphics());
+    EXPECT_TRUE(app->isFullScreen());
+    EXPECT_EQ(app->clientWidth(), 800) << "screens think in 800 by 600";
+    EXPECT_EQ(app->clientHeight(), 600);
+    EXPECT_EQ(app->windowedSize().x, 640) << "the size the window returns to";
+    EXPECT_EQ(app->windowedSize().y, 480);
+    const CPoint desktop = app->window()->desktopSize();
+    EXPECT_TRUE(settle([&] {
+        const CPoint size = app->window()->clientSize();
+        return size.x == desktop.x && size.y == desktop.y;
+    })) << "the window covers the desktop";
+    screen.activate();
+    expectPicture("opened in full screen");
+
+    ASSERT_TRUE(app->setWindowed());
+    EXPECT_FALSE(app->isFullScreen());
+    EXPECT_EQ(app->clientWidth(), 640);
+    EXPECT_EQ(app->clientHeight(), 480);
+    EXPECT_TRUE(settle([&] {
+        const CPoint size = app->window()->clientSize();
+        const CPoint corner = app->window()->position();
+        return size.x == 640 && size.y == 480 && corner.x == kLeft && corner.y == kTop;
+    }));
+    EXPECT_EQ(app->window()->position().x, kLeft);
+    EXPECT_EQ(app->window()->position().y, kTop);
+    EXPECT_EQ(app->window()->clientSize().x, 640);
+    EXPECT_EQ(app->window()->clientSize().y, 480);
+}
+
 TEST_F(WindowTest, RefusedFullScreenWidthChangesNothing) {
     EXPECT_FALSE(app->setFullScreen(640, 480));
     EXPECT_FALSE(app->isFullScreen());
@@ -431,6 +465,30 @@ TEST_F(WindowTest, DraggingTheBackgroundMovesTheWindowByThePointersTravel) {
     push(release);
     app->processEvents();
     EXPECT_FALSE(screen.m_dragging);
+}
+
+// In the background the loop sleeps on the event queue: the event that ends
+// the wait must still reach the screens, and a close request still ends the
+// loop.
+TEST_F(WindowTest, ABackgroundWaitLeavesTheWakingEventForTheScreens) {
+    app->processEvents();
+    screen.journal.clear();
+    EXPECT_FALSE(app->window()->waitForEvent(20)) << "nothing came";
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 30;
+    move.motion.y = 40;
+    push(move);
+    EXPECT_TRUE(app->window()->waitForEvent(1000));
+    EXPECT_TRUE(app->window()->waitForEvent(1000)) << "waiting again finds it still there";
+    app->processEvents();
+    ASSERT_FALSE(screen.journal.empty());
+    EXPECT_EQ(screen.journal.back(), "move 30,40 0");
+
+    app->setActive(false);
+    EXPECT_TRUE(app->inBackground());
+    app->postCloseRequest();
+    EXPECT_EQ(app->run(), 0);
 }
 
 // In the background the loop draws the picture once and then only after an

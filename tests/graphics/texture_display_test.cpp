@@ -300,6 +300,30 @@ TEST_F(TextureDisplay, TextureOnFirstUseUploadsAtItsFirstUse) {
     }
 }
 
+// An unloaded texture gives its object back and is read again at its next
+// use; a new context meanwhile leaves it waiting.
+TEST_F(TextureDisplay, UnloadedTextureIsReadAgainAtItsNextUse) {
+    auto texture = textureOnFirstUse(nullptr, quadrantPicture(), false, false);
+    texture->bind();
+    const unsigned firstName = texture->glName();
+    ASSERT_TRUE(glIsTexture(firstName));
+    texture->unload();
+    EXPECT_FALSE(texture->isUploaded());
+    EXPECT_EQ(texture->glName(), 0u);
+    EXPECT_FALSE(glIsTexture(firstName)) << "the object is deleted";
+    CTexture::releaseAll();
+    s_window->destroyContext();
+    ASSERT_TRUE(s_window->createContext());
+    CTexture::reloadAll();
+    EXPECT_FALSE(texture->isUploaded()) << "a new context does not read it back";
+    EXPECT_EQ(texture->width(), 8) << "a size query reads it again";
+    EXPECT_TRUE(texture->isUploaded());
+    s_window->clear();
+    drawWhole(*texture, 100, 50);
+    EXPECT_EQ(s_window->pixel(101, 51), kRed);
+    EXPECT_EQ(s_window->pixel(106, 56), kWhite);
+}
+
 // A new context brings back what was in use; what was never used stays
 // waiting, and still shows when it is used at last.
 TEST_F(TextureDisplay, NewContextLeavesUnusedTexturesWaiting) {

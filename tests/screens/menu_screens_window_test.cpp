@@ -158,11 +158,14 @@ protected:
     void createMenu() {
         gameResources.emplace(&pack.object());
         gameResources->object().load(nullptr);
-        menu = std::make_unique<CMainMenuScreen>([this](int level, CScoreTable&) {
-            auto game = std::make_unique<FakeGame>(level, 0);
-            madeLevels.push_back(level);
-            return game;
-        });
+        // The game's font is shared with the interface, as the program does.
+        menu = std::make_unique<CMainMenuScreen>(
+            [this](int level, CScoreTable&) {
+                auto game = std::make_unique<FakeGame>(level, 0);
+                madeLevels.push_back(level);
+                return game;
+            },
+            &gameResources->object());
         cursor.emplace();
         Platform::showSystemCursor(false);
         app->pushScreen(menu.get());
@@ -485,6 +488,57 @@ TEST_F(MenuScreensWindowTest, OptionsChangeTheSettingsAtOnceAndFollowTheFullScre
     key(SDLK_ESCAPE);
     EXPECT_EQ(top(), menu.get());
     EXPECT_EQ(menu->optionsWindow(), nullptr);
+}
+
+// The interface draws with the game's font instead of reading and uploading
+// the same picture a second time.
+TEST_F(MenuScreensWindowTest, TheInterfaceSharesTheGamesFont) {
+    createMenu();
+    CInterfaceResources* pictures = interfaceResources();
+    ASSERT_NE(pictures, nullptr);
+    const CFont& gameFont = gameResources->object();
+    ASSERT_NE(gameFont.texture(), nullptr);
+    EXPECT_EQ(pictures->font()->texture(), gameFont.texture());
+    EXPECT_EQ(pictures->fontTexture(), gameFont.texture());
+    EXPECT_EQ(pictures->font()->textWidth("Top Seven", 20.0f), gameFont.textWidth("Top Seven", 20.0f));
+    int fontPictures = 0;
+    for (const CTexture* texture : CTexture::textureList())
+        if (texture->name() == CInterfaceResources::kFontFile) ++fontPictures;
+    EXPECT_EQ(fontPictures, 1);
+}
+
+// A window's background is let go when the window closes and read again when
+// it opens; the menu's own stays.
+TEST_F(MenuScreensWindowTest, AClosedWindowLetsItsBackgroundGoUntilItOpensAgain) {
+    createMenu();
+    CInterfaceResources* pictures = interfaceResources();
+    ASSERT_NE(pictures, nullptr);
+    struct Case {
+        const char* window;
+        CButton* button;
+        const char* background;
+    };
+    const Case cases[] = {
+        {"options", menu->m_options_btn.get(), "m_options_window_back"},
+        {"help", menu->m_help_btn.get(), "m_help_window_back"},
+        {"top seven", menu->m_top_btn.get(), "m_top_window_back"},
+    };
+    for (const Case& c : cases) {
+        CTexture* background = pictures->texture(c.background);
+        ASSERT_NE(background, nullptr) << c.window;
+        for (int visit = 1; visit <= 2; ++visit) {
+            click(*c.button);
+            ASSERT_NE(top(), menu.get()) << c.window << " visit " << visit;
+            frames(2);
+            EXPECT_TRUE(background->isUploaded()) << c.window << " visit " << visit << ": shown";
+            key(SDLK_ESCAPE);
+            ASSERT_EQ(top(), menu.get()) << c.window << " visit " << visit;
+            frames(1);
+            EXPECT_FALSE(background->isUploaded()) << c.window << " visit " << visit << ": closed";
+            EXPECT_EQ(background->glName(), 0u) << c.window << " visit " << visit;
+        }
+    }
+    EXPECT_TRUE(pictures->texture("m_main_window_back")->isUploaded()) << "the menu's background stays";
 }
 
 TEST_F(MenuScreensWindowTest, HelpPagesForwardAndBackWithinTheBook) {
