@@ -274,12 +274,6 @@ void CField::updateRules(float dtMs) {
     for (const ActiveBall& active : m_active) {
         CBall* ball = active.ball;
         const int before = ball->state();
-        if (before == CBall::Moving) {
-            const CellPos under = m_geometry.cellAt(ball->position().x, ball->position().y);
-            if (cellExists(under.row, under.col)) {
-                pathPointAt(under.row, under.col)->setAlphaStep(CPathPoint::kHiddenStepPerUpdate);
-            }
-        }
         ball->update(dtMs, *m_host);
         const int after = ball->state();
         if (after == before) continue;
@@ -288,7 +282,7 @@ void CField::updateRules(float dtMs) {
             m_movedBall = ball;
             m_moveFinished = true;
         }
-        if (after == CBall::Idle) m_linesUnchanged = false;
+        if (after == CBall::Idle) m_cameToRest.push_back(active.cell);
     }
     m_shaker.update();
     if (stateChanged || !m_endStepsQuiet) runEndSteps(dtMs);
@@ -386,7 +380,7 @@ void CField::updateBalls(float dtMs) {
             m_movedBall = ball;
             m_moveFinished = true;
         }
-        if (!wasResting && ball->state() == CBall::Idle) m_linesUnchanged = false;
+        if (!wasResting && ball->state() == CBall::Idle) m_cameToRest.push_back(cell);
     }
 }
 

@@ -285,10 +285,26 @@ private:
     // Line resolution scratch: the cells of the marked balls of one update.
     std::vector<CellPos> m_resolution;
     std::vector<CellPos> m_line;
-    // A line needs resting balls, so after a scan that found nothing only a
-    // ball coming to rest (or put on the board) can make one: until then the
-    // scan is skipped.
+    // A line needs resting balls, and a scan finds every line among them, so
+    // after a scan only a ball coming to rest can make a new one, and only
+    // through its own cell: such balls are listed and only the stretches
+    // through them are scanned (see resolveLines()). A ball put on the board,
+    // or a restored one, makes the whole board be scanned again.
     bool m_linesUnchanged = false;
+    std::vector<CellPos> m_cameToRest;
+    std::vector<CellPos> m_stretch;
+    // A ball on the cell at rest.
+    bool matchesResting(CellPos cell) const {
+        const CBall* ball = cellExists(cell.row, cell.col) ? ballAt(cell) : nullptr;
+        return ball && ball->state() == CBall::Idle;
+    }
+    // A run of three or more resting colour-strike and blast balls on the board.
+    bool m_strikeRun = false;
+    bool m_linesFound = false;
+    bool inStrikeRun(CellPos cell) const;
+    // detectLine() from each origin in turn, then the marked balls among
+    // them listed for resolution.
+    void scanAxis(const Axis& axis, const std::vector<CellPos>& origins);
 
     struct ActiveBall {
         CellPos cell;
