@@ -160,6 +160,11 @@ void BoardView::lineChances(std::vector<int>& cells, std::vector<uint32_t>& colo
         if (m_colors[static_cast<size_t>(t)] != -1) continue;
         uint32_t mask = 0;
         for (const Axis& axis : kLineAxes) {
+            // A line through the cell needs a ball beside it on the axis.
+            if (entryAt(m_steps[static_cast<size_t>(t * kDirections + static_cast<int>(axis.first))]) < 0 &&
+                entryAt(m_steps[static_cast<size_t>(t * kDirections + static_cast<int>(axis.opposite))]) < 0) {
+                continue;
+            }
             // Special balls next to the cell join any colour; the first
             // regular ball beyond them on each side names the colour a line
             // could have.
