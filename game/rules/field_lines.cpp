@@ -326,7 +326,7 @@ void CField::spawningEndTest() {
 }
 
 void CField::removeDeadBalls() {
-    if (m_state == Over) return;
+    if (m_state == Over || !m_deadBallsPossible) return;
     for (const CellPos& cell : m_cells) {
         auto& slot = m_field[static_cast<size_t>(index(cell.row, cell.col))];
         if (!slot || slot->state() != CBall::Dead) continue;
