@@ -151,6 +151,26 @@ void BoardView::areasBeside(CellPos from, std::vector<int>& areas) const {
     }
 }
 
+void BoardView::besideChances(std::vector<int>& cells, std::vector<uint32_t>& colors) const {
+    cells.clear();
+    colors.clear();
+    for (const CellPos& cell : m_field->cells()) {
+        const int t = at(cell);
+        if (m_colors[static_cast<size_t>(t)] != -1) continue;
+        uint32_t mask = 0;
+        for (int d = 0; d < kDirections; ++d) {
+            const int n = m_steps[static_cast<size_t>(t * kDirections + d)];
+            const int entry = n < 0 ? -2 : m_colors[static_cast<size_t>(n)];
+            if (entry < 0) continue;
+            mask |= CBall::isSpecial(entry) ? ~0u : 1u << entry;
+        }
+        if (mask) {
+            cells.push_back(t);
+            colors.push_back(mask);
+        }
+    }
+}
+
 void BoardView::lineChances(std::vector<int>& cells, std::vector<uint32_t>& colors) const {
     cells.clear();
     colors.clear();
@@ -280,14 +300,25 @@ std::optional<BotMove> CasualPlayer::chooseMove(const CField& field) {
     }
     std::sort(colors.begin(), colors.end());
     // The best move of one colour's balls to free cells beside others of it:
-    // value 3 or more makes a line, less leaves a run with room for one.
+    // value 3 or more makes a line, less leaves a run with room for one. The
+    // cells it can reach are taken in row order from those beside a ball of
+    // the colour, or for a line from those where one can stand.
+    m_view.besideChances(m_besideCells, m_besideColors);
+    m_view.lineChances(m_lineCells, m_lineColors);
     auto bestFor = [&](int color, int minValue) {
         int bestValue = minValue;
         std::vector<BotMove> best;
+        const bool line = minValue >= kMinLine;
+        const std::vector<int>& cells = line ? m_lineCells : m_besideCells;
+        const std::vector<uint32_t>& cellColors = line ? m_lineColors : m_besideColors;
         for (const CellPos& from : movers) {
             if (m_view.colorAt(from) != color) continue;
-            m_view.reachable(from, targets);
-            for (const CellPos& to : targets) {
+            m_view.areasBeside(from, m_areas);
+            for (size_t i = 0; i < cells.size(); ++i) {
+                if (!(cellColors[i] & (1u << color))) continue;
+                const int position = cells[i];
+                if (std::find(m_areas.begin(), m_areas.end(), m_view.areaOf(position)) == m_areas.end()) continue;
+                const CellPos to = m_view.cellOf(position);
                 if (!m_view.besideColor(to, from, color)) continue;
                 bool room = false;
                 const int run = m_view.runAfterMove(from, to, color, &room);

@@ -57,6 +57,9 @@ public:
     // colour. Moving a ball there can only shorten a run (its own cell falls
     // free), so a move to any other cell makes no line.
     void lineChances(std::vector<int>& cells, std::vector<uint32_t>& colors) const;
+    // The free cells with a ball beside them, ascending, and per cell one bit
+    // per regular colour such a ball joins (all of them for a special ball).
+    void besideChances(std::vector<int>& cells, std::vector<uint32_t>& colors) const;
     // The free areas beside the ball on from: its reachable cells are theirs.
     void areasBeside(CellPos from, std::vector<int>& areas) const;
     int areaOf(int position) const { return m_areas.label[static_cast<size_t>(position)]; }
@@ -106,6 +109,13 @@ public:
 private:
     BoardView m_view;
     PlayerRandom m_random;
+    // Per free cell, ascending: where a run of a colour can start (a ball of
+    // it beside) and where a line can stand.
+    std::vector<int> m_besideCells;
+    std::vector<uint32_t> m_besideColors;
+    std::vector<int> m_lineCells;
+    std::vector<uint32_t> m_lineColors;
+    std::vector<int> m_areas;
 };
 
 class NovicePlayer : public SimPlayer {
