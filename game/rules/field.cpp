@@ -229,7 +229,9 @@ void CField::forgetSpawning(const CBall* ball) {
 // ---------------------------------------------------------------------------
 // One update
 
-void CField::update(float dtMs) {
+void CField::update(float dtMs) { step(dtMs, true); }
+
+void CField::step(float dtMs, bool watched) {
     if (CGameRecorder* recorder = activeRecorder()) recorder->step(*this, dtMs);
     updateStreakMeter();
     const int ms = static_cast<int>(dtMs);
@@ -240,8 +242,13 @@ void CField::update(float dtMs) {
     if (m_state == Play || m_state == Over) {
         m_newCellsAlpha = std::clamp(m_newCellsAlpha + m_newCellsAlphaStep, 0.0f, 1.0f);
     }
-    updateBalls(dtMs);
-    updateCells(dtMs);
+    updateBalls(dtMs, watched);
+    if (watched) {
+        updateCells(dtMs);
+    } else if (m_state == Intro || m_state == Over) {
+        // The sweep delays decide when these states end.
+        for (const CellPos& cell : m_cells) cellBackAt(cell.row, cell.col)->update(dtMs);
+    }
     m_shaker.update();
     endSteps(dtMs);
     forgetShortcuts();
@@ -256,7 +263,7 @@ void CField::update(float dtMs) {
 // what they did. The cell backgrounds' delays only matter in Intro and Over.
 void CField::updateRules(float dtMs) {
     if ((m_state != Play && m_state != Spawning) || !m_effects.empty()) {
-        update(dtMs);
+        step(dtMs, false);
         return;
     }
     if (!m_activeValid) collectActiveBalls();
@@ -271,27 +278,29 @@ void CField::updateRules(float dtMs) {
     }
     m_moveFinished = false;
     bool stateChanged = false;
+    bool died = false;
     for (const ActiveBall& active : m_active) {
         CBall* ball = active.ball;
         const int before = ball->state();
-        if (before == CBall::Moving) {
-            const CellPos under = m_geometry.cellAt(ball->position().x, ball->position().y);
-            if (cellExists(under.row, under.col)) {
-                pathPointAt(under.row, under.col)->setAlphaStep(CPathPoint::kHiddenStepPerUpdate);
-            }
-        }
         ball->update(dtMs, *m_host);
         const int after = ball->state();
         if (after == before) continue;
         stateChanged = true;
+        if (after == CBall::Dead) died = true;
         if (before == CBall::Moving) {
             m_movedBall = ball;
             m_moveFinished = true;
         }
-        if (after == CBall::Idle) m_linesUnchanged = false;
+        if (after == CBall::Idle) m_cameToRest.push_back(active.cell);
     }
     m_shaker.update();
-    if (stateChanged || !m_endStepsQuiet) runEndSteps(dtMs);
+    if (stateChanged || !m_endStepsQuiet) {
+        // Only a ball updated here can have died: every other one was
+        // removed by the update that saw it die.
+        m_deadBallsPossible = died;
+        runEndSteps(dtMs);
+        m_deadBallsPossible = true;
+    }
 }
 
 // The steps after the balls' own update, in this order: each may end what the
@@ -367,13 +376,13 @@ void CField::updateStreakMeter() {
     }
 }
 
-void CField::updateBalls(float dtMs) {
+void CField::updateBalls(float dtMs, bool watched) {
     m_moveFinished = false;
     for (const CellPos& cell : m_cells) {
         CBall* ball = ballAt(cell);
         if (!ball) continue;
         const bool wasMoving = ball->state() == CBall::Moving;
-        if (wasMoving) {
+        if (wasMoving && watched) {
             // The shown path fades behind the rolling ball.
             const CellPos under = m_geometry.cellAt(ball->position().x, ball->position().y);
             if (cellExists(under.row, under.col)) {
@@ -386,7 +395,7 @@ void CField::updateBalls(float dtMs) {
             m_movedBall = ball;
             m_moveFinished = true;
         }
-        if (!wasResting && ball->state() == CBall::Idle) m_linesUnchanged = false;
+        if (!wasResting && ball->state() == CBall::Idle) m_cameToRest.push_back(cell);
     }
 }
 

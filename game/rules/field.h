@@ -79,8 +79,8 @@ public:
     // feeds the drawing (cell background and path marker fades, the streak
     // meter's and previews' fades stay where they are) and only touches the
     // balls that are animating; the end tests run again only after something
-    // changed. Boards, states and effects it cannot shortcut get a full
-    // update().
+    // changed. Boards, states and effects it cannot shortcut get every rule
+    // step of update(), without the fades.
     void updateRules(float dtMs);
     // In Play, the level not over, no effect running and every ball resting:
     // the moment a careful player moves.
@@ -206,7 +206,10 @@ private:
 
     // Update steps.
     void updateStreakMeter();
-    void updateBalls(float dtMs);
+    // update() and, unwatched, measuring mode's fallback: that skips what
+    // only the drawing reads (cell fades in play, path markers).
+    void step(float dtMs, bool watched);
+    void updateBalls(float dtMs, bool watched);
     void updateCells(float dtMs);
     void introEndTest();
     void overEndTest();
@@ -282,13 +285,38 @@ private:
     float m_streakMeter = 0.0f;
     CShaker m_shaker;
 
+    // Path search scratch, kept between searches.
+    struct SearchStep {
+        int col;
+        int row;
+        int distance;
+    };
+    mutable std::vector<int> m_pathDistance;
+    mutable std::vector<SearchStep> m_pathQueue;
+
     // Line resolution scratch: the cells of the marked balls of one update.
     std::vector<CellPos> m_resolution;
     std::vector<CellPos> m_line;
-    // A line needs resting balls, so after a scan that found nothing only a
-    // ball coming to rest (or put on the board) can make one: until then the
-    // scan is skipped.
+    // A line needs resting balls, and a scan finds every line among them, so
+    // after a scan only a ball coming to rest can make a new one, and only
+    // through its own cell: such balls are listed and only the stretches
+    // through them are scanned (see resolveLines()). A ball put on the board,
+    // or a restored one, makes the whole board be scanned again.
     bool m_linesUnchanged = false;
+    std::vector<CellPos> m_cameToRest;
+    std::vector<CellPos> m_stretch;
+    // A ball on the cell at rest.
+    bool matchesResting(CellPos cell) const {
+        const CBall* ball = cellExists(cell.row, cell.col) ? ballAt(cell) : nullptr;
+        return ball && ball->state() == CBall::Idle;
+    }
+    // A run of three or more resting colour-strike and blast balls on the board.
+    bool m_strikeRun = false;
+    bool m_linesFound = false;
+    bool inStrikeRun(CellPos cell) const;
+    // detectLine() from each origin in turn, then the marked balls among
+    // them listed for resolution.
+    void scanAxis(const Axis& axis, const std::vector<CellPos>& origins);
 
     struct ActiveBall {
         CellPos cell;
@@ -298,5 +326,7 @@ private:
     bool m_activeValid = false;
     // The end steps of the last updateRules() changed nothing.
     bool m_endStepsQuiet = false;
+    // False while measuring mode knows no ball on the board is dead.
+    bool m_deadBallsPossible = true;
     int m_ballsRemoved = 0;
 };

@@ -107,23 +107,82 @@ void CField::lineFound(const std::vector<CellPos>& line, int color) {
     ballAt(line[static_cast<size_t>(chosen)])->setSpawnKind(length == kChainLength ? CBall::kColorStrike : CBall::kBlast);
 }
 
-void CField::resolveLines() {
-    m_resolution.clear();
-    if (!m_linesUnchanged) {
-        for (const Axis& axis : kLineAxes) {
-            for (const CellPos& cell : m_cells) {
-                if (ballAt(cell)) detectLine(cell, axis);
-            }
-            for (const CellPos& cell : m_cells) {
-                CBall* ball = ballAt(cell);
-                if (ball && ball->marked()) {
-                    m_resolution.push_back(cell);
-                    ball->setMarked(false);
-                }
+void CField::scanAxis(const Axis& axis, const std::vector<CellPos>& origins) {
+    for (const CellPos& cell : origins) {
+        if (ballAt(cell)) detectLine(cell, axis);
+    }
+    for (const CellPos& cell : origins) {
+        CBall* ball = ballAt(cell);
+        if (ball && ball->marked()) {
+            m_resolution.push_back(cell);
+            ball->setMarked(false);
+        }
+    }
+}
+
+bool CField::inStrikeRun(CellPos cell) const {
+    auto strikeOrBlast = [this](CellPos at) {
+        if (!matchesResting(at)) return false;
+        const int color = ballAt(at)->color();
+        return color == CBall::kColorStrike || color == CBall::kBlast;
+    };
+    if (!strikeOrBlast(cell)) return false;
+    for (const Axis& axis : kLineAxes) {
+        int count = 1;
+        for (AxisStep direction : {axis.first, axis.opposite}) {
+            for (CellPos at = m_geometry.step(cell, direction); strikeOrBlast(at); at = m_geometry.step(at, direction)) {
+                ++count;
             }
         }
-        m_linesUnchanged = m_resolution.empty();
+        if (count >= kMinLine) return true;
     }
+    return false;
+}
+
+void CField::resolveLines() {
+    m_resolution.clear();
+    for (const CellPos& rested : m_cameToRest) {
+        if (inStrikeRun(rested)) m_strikeRun = true;
+    }
+    if (!m_linesUnchanged || (m_strikeRun && (m_linesFound || !m_cameToRest.empty()))) {
+        for (const Axis& axis : kLineAxes) scanAxis(axis, m_cells);
+        m_strikeRun = std::any_of(m_cells.begin(), m_cells.end(), [this](const CellPos& cell) { return inStrikeRun(cell); });
+    } else if (!m_cameToRest.empty()) {
+        // Every line through a ball that came to rest lies in the unbroken
+        // stretch of resting balls through it on that axis. Each cell there
+        // may start the line, and so may the ball just before the stretch on
+        // the axis's first side: from a ball that is not resting the walk
+        // carries on from its neighbour. Walking those cells in row order
+        // finds, marks and lists exactly what a scan of the whole board would,
+        // in its order.
+        for (const Axis& axis : kLineAxes) {
+            m_stretch.clear();
+            for (const CellPos& rested : m_cameToRest) {
+                if (!matchesResting(rested)) continue;
+                m_stretch.push_back(rested);
+                for (AxisStep direction : {axis.first, axis.opposite}) {
+                    CellPos at = m_geometry.step(rested, direction);
+                    for (; matchesResting(at); at = m_geometry.step(at, direction)) m_stretch.push_back(at);
+                    if (direction == axis.first && cellExists(at.row, at.col) && ballAt(at)) m_stretch.push_back(at);
+                }
+            }
+            if (m_stretch.size() < static_cast<size_t>(kMinLine)) continue;
+            std::sort(m_stretch.begin(), m_stretch.end(), [this](const CellPos& a, const CellPos& b) {
+                return index(a.row, a.col) < index(b.row, b.col);
+            });
+            m_stretch.erase(std::unique(m_stretch.begin(), m_stretch.end()), m_stretch.end());
+            scanAxis(axis, m_stretch);
+        }
+    }
+    m_cameToRest.clear();
+    // A scan finds every line its balls make, and those balls explode, so the
+    // next line needs a ball that comes to rest later. The exception is a run
+    // of colour-strike and blast balls alone: no such ball starts a line, so
+    // the run stands until a ball beside it, not resting, starts the walk
+    // that finds it. While one stands, the whole board is scanned whenever
+    // something may have changed: after a ball came to rest or lines were found.
+    m_linesUnchanged = true;
+    m_linesFound = !m_resolution.empty();
     const int removed = static_cast<int>(m_resolution.size());
     if (removed >= kChainLength) ++m_statChains;
     if (removed >= 1) m_host->playSound(kSoundBreak);
@@ -267,7 +326,7 @@ void CField::spawningEndTest() {
 }
 
 void CField::removeDeadBalls() {
-    if (m_state == Over) return;
+    if (m_state == Over || !m_deadBallsPossible) return;
     for (const CellPos& cell : m_cells) {
         auto& slot = m_field[static_cast<size_t>(index(cell.row, cell.col))];
         if (!slot || slot->state() != CBall::Dead) continue;

@@ -1,6 +1,5 @@
 // Picking up a ball, the path search with its preference for the path last
 // shown, the path preview and starting a move.
-#include <deque>
 #include <string>
 
 #include "game/rules/field.h"
@@ -15,12 +14,6 @@ constexpr float kTextSize = 24.0f;
 Vec4 risingTextVelocity() {
     return Vec4{0.0f, -(0.25f + 0.0025f * static_cast<float>(Random::below(100))), 0.0f, 0.0f};
 }
-
-struct SearchStep {
-    int col;
-    int row;
-    int distance;
-};
 
 }  // namespace
 
@@ -62,7 +55,8 @@ void CField::deselectAll() {
 bool CField::findPath(int fromRow, int fromCol, int toRow, int toCol, std::vector<CellPos>& out) const {
     // Breadth-first from the target back to the start over a fresh distance
     // grid: -1 a ball, 0 not reached, d the distance from the target (1 there).
-    std::vector<int> distance(static_cast<size_t>(m_geometry.positionCount()), 0);
+    std::vector<int>& distance = m_pathDistance;
+    distance.assign(static_cast<size_t>(m_geometry.positionCount()), 0);
     for (const CellPos& cell : m_cells) {
         if (ballAt(cell)) distance[static_cast<size_t>(index(cell.row, cell.col))] = -1;
     }
@@ -70,12 +64,13 @@ bool CField::findPath(int fromRow, int fromCol, int toRow, int toCol, std::vecto
     // The picked ball does not block itself.
     distance[static_cast<size_t>(index(fromRow, fromCol))] = 0;
 
-    std::deque<SearchStep> queue;
+    // A queue: steps are taken from the front (head) and added at the back.
+    std::vector<SearchStep>& queue = m_pathQueue;
+    queue.clear();
     queue.push_back({toCol, toRow, 1});
     bool reached = false;
-    while (!queue.empty()) {
-        const SearchStep step = queue.front();
-        queue.pop_front();
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const SearchStep step = queue[head];
         if (!cellExists(step.row, step.col)) continue;
         int& entry = distance[static_cast<size_t>(index(step.row, step.col))];
         if (entry != 0) continue;
@@ -92,9 +87,9 @@ bool CField::findPath(int fromRow, int fromCol, int toRow, int toCol, std::vecto
 
     // Walk back down the distances from the start. Among equally short steps
     // the path last shown wins while it stays a valid next step; otherwise the
-    // first neighbour in the fixed order.
-    std::deque<CellPos> shown(m_lastPath.begin(), m_lastPath.end());
-    if (!shown.empty()) shown.pop_front();
+    // first neighbour in the fixed order. shown indexes the part of that path
+    // still ahead.
+    size_t shown = 1;
     out.clear();
     out.push_back({fromRow, fromCol});
     for (int d = distance[static_cast<size_t>(index(fromRow, fromCol))]; d > 1; --d) {
@@ -110,11 +105,11 @@ bool CField::findPath(int fromRow, int fromCol, int toRow, int toCol, std::vecto
                 chosen = next;
                 haveFirst = true;
             }
-            if (!shown.empty() && shown.front() == next) followShown = true;
+            if (shown < m_lastPath.size() && m_lastPath[shown] == next) followShown = true;
         }
         if (followShown) {
-            chosen = shown.front();
-            shown.pop_front();
+            chosen = m_lastPath[shown];
+            ++shown;
         }
         out.push_back(chosen);
     }

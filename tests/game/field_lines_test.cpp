@@ -280,4 +280,60 @@ TEST(FieldLines, FiveMovesInARowWithLinesSetOffASmallBlast) {
     }
 }
 
+// Colour-strike and blast balls never start a line, so a run of them alone
+// stands until a line test walks into it from a ball that is not resting: a
+// ball on its way to the cell beside the run lends it its colour, and any ball
+// coming to rest elsewhere meanwhile runs that test.
+TEST(FieldLines, ARunOfStrikeAndBlastBallsGoesOffWhileABallRollsInBesideIt) {
+    for (size_t a = 0; a < kLineAxes.size(); ++a) {
+        const Axis& axis = kLineAxes[a];
+        auto field = makePlayBoard(nullptr);
+        const FieldGeometry& g = field->geometry();
+        const CellPos run[] = {{4, 4}, g.step({4, 4}, axis.opposite), g.step(g.step({4, 4}, axis.opposite), axis.opposite)};
+        const CellPos beside = g.step({4, 4}, axis.first);
+        field->putBall(run[0].row, run[0].col, CBall::kColorStrike);
+        field->putBall(run[1].row, run[1].col, CBall::kBlast);
+        field->putBall(run[2].row, run[2].col, CBall::kColorStrike);
+        field->putBall(0, 0, kRed);
+        CBall* late = field->putBall(8, 0, kBlue);
+        field->update(16.0f);
+        for (const CellPos& cell : run) ASSERT_EQ(field->ballAt(cell)->state(), CBall::Idle) << "axis " << a;
+        // The blue ball grows in again while the red one rolls the long way.
+        late->appear();
+        late->setTimer(0.0f);
+        ASSERT_EQ(field->pickUp(0, 0), kRed);
+        ASSERT_TRUE(field->moveSelectedTo(beside.row, beside.col));
+        while (late->state() != CBall::Idle) field->update(16.0f);
+        ASSERT_EQ(field->ballAt(beside)->state(), CBall::Moving) << "axis " << a;
+        for (const CellPos& cell : run) EXPECT_EQ(field->ballAt(cell)->state(), CBall::Exploding) << "axis " << a;
+    }
+}
+
+// A rolled ball that lands in the middle of two lines on different axes sets
+// off both, each pass paying its own balls.
+TEST(FieldLines, ABallRollingInBetweenTwoPairsSetsOffBothLines) {
+    RecordingHost host;
+    auto field = makePlayBoard(&host);
+    const FieldGeometry& g = field->geometry();
+    const CellPos centre{4, 4};
+    const Axis& across = kLineAxes[0];
+    const Axis& slant = kLineAxes[2];
+    for (const CellPos& cell : {g.step(centre, across.first), g.step(centre, across.opposite),
+                                g.step(centre, slant.first), g.step(centre, slant.opposite)}) {
+        field->putBall(cell.row, cell.col, kGreen);
+    }
+    field->putBall(0, 0, kGreen);
+    settle(*field);
+    ASSERT_EQ(field->score(), 0);
+    ASSERT_EQ(field->pickUp(0, 0), kGreen);
+    ASSERT_TRUE(field->moveSelectedTo(centre.row, centre.col));
+    while (!field->moveFinished()) field->update(16.0f);
+    // Three balls in each pass, listed in one resolution; the shared one is
+    // paid twice.
+    EXPECT_EQ(field->score(), resolutionPoints(6));
+    EXPECT_EQ(field->statBallsExploded(), 6);
+    EXPECT_EQ(field->ballAt(centre)->state(), CBall::Exploding);
+    EXPECT_EQ(field->lineStreak(), 1);
+}
+
 }  // namespace

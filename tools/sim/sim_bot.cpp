@@ -38,40 +38,45 @@ void buildStepTable(const FieldGeometry& g, std::vector<int>& steps, int& rows, 
 void FreeAreas::find(const CField& field, const std::vector<int>& colors, const std::vector<int>& steps) {
     const FieldGeometry& g = field.geometry();
     label.assign(static_cast<size_t>(g.positionCount()), -1);
+    m_free.clear();
+    m_listed = false;
     size_t count = 0;
-    std::vector<int> stack;
+    // The board's cells come in row order, which is ascending position.
     for (const CellPos& start : field.cells()) {
         const int s = g.indexOf(start.row, start.col);
-        if (colors[static_cast<size_t>(s)] != -1 || label[static_cast<size_t>(s)] >= 0) continue;
-        if (cells.size() <= count) cells.emplace_back();
-        cells[count].clear();
+        if (colors[static_cast<size_t>(s)] != -1) continue;
+        m_free.push_back(s);
+        if (label[static_cast<size_t>(s)] >= 0) continue;
         label[static_cast<size_t>(s)] = static_cast<int>(count);
-        stack.push_back(s);
-        while (!stack.empty()) {
-            const int at = stack.back();
-            stack.pop_back();
+        m_stack.push_back(s);
+        while (!m_stack.empty()) {
+            const int at = m_stack.back();
+            m_stack.pop_back();
             for (int d = 0; d < kDirections; ++d) {
                 const int n = steps[static_cast<size_t>(at * kDirections + d)];
                 if (n < 0 || colors[static_cast<size_t>(n)] != -1 || label[static_cast<size_t>(n)] >= 0) continue;
                 label[static_cast<size_t>(n)] = static_cast<int>(count);
-                stack.push_back(n);
+                m_stack.push_back(n);
             }
         }
         ++count;
     }
-    cells.resize(count);
-    // The board's cells come in row order, which is ascending position.
-    for (const CellPos& cell : field.cells()) {
-        const int i = g.indexOf(cell.row, cell.col);
-        const int area = label[static_cast<size_t>(i)];
-        if (area >= 0) cells[static_cast<size_t>(area)].push_back(i);
-    }
+    m_count = count;
+}
+
+void FreeAreas::list() const {
+    if (m_listed) return;
+    if (m_cells.size() < m_count) m_cells.resize(m_count);
+    for (size_t area = 0; area < m_count; ++area) m_cells[area].clear();
+    for (int position : m_free) m_cells[static_cast<size_t>(label[static_cast<size_t>(position)])].push_back(position);
+    m_listed = true;
 }
 
 void FreeAreas::cellsOf(const std::vector<int>& areas, std::vector<int>& out) const {
+    list();
     out.clear();
     for (int area : areas) {
-        const std::vector<int>& own = cells[static_cast<size_t>(area)];
+        const std::vector<int>& own = m_cells[static_cast<size_t>(area)];
         out.insert(out.end(), own.begin(), own.end());
     }
     if (areas.size() > 1) std::sort(out.begin(), out.end());

@@ -25,11 +25,20 @@ void buildStepTable(const FieldGeometry& g, std::vector<int>& steps, int& rows, 
 // positions in ascending order (the board's row order).
 struct FreeAreas {
     std::vector<int> label;
-    std::vector<std::vector<int>> cells;
     // colors: per position -1 free, else taken or not a cell.
     void find(const CField& field, const std::vector<int>& colors, const std::vector<int>& steps);
     // The free cells of the given areas, ascending.
     void cellsOf(const std::vector<int>& areas, std::vector<int>& out) const;
+
+private:
+    // Each area's cells are listed only when first asked for: a bot that
+    // finds its move by the labels alone never needs them.
+    void list() const;
+    std::vector<int> m_free;  // the free positions, ascending
+    size_t m_count = 0;
+    std::vector<int> m_stack;
+    mutable std::vector<std::vector<int>> m_cells;
+    mutable bool m_listed = false;
 };
 
 class SimBot {

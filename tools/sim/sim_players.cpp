@@ -140,6 +140,93 @@ void BoardView::reachable(CellPos from, std::vector<CellPos>& out) const {
     for (int position : m_cellsNear) out.push_back(cellOf(position));
 }
 
+void BoardView::areasBeside(CellPos from, std::vector<int>& areas) const {
+    areas.clear();
+    const int f = at(from);
+    for (int d = 0; d < kDirections; ++d) {
+        const int n = m_steps[static_cast<size_t>(f * kDirections + d)];
+        if (n < 0 || m_colors[static_cast<size_t>(n)] != -1) continue;
+        const int area = m_areas.label[static_cast<size_t>(n)];
+        if (std::find(areas.begin(), areas.end(), area) == areas.end()) areas.push_back(area);
+    }
+}
+
+void BoardView::besideChances(std::vector<int>& cells, std::vector<uint32_t>& colors) const {
+    cells.clear();
+    colors.clear();
+    for (const CellPos& cell : m_field->cells()) {
+        const int t = at(cell);
+        if (m_colors[static_cast<size_t>(t)] != -1) continue;
+        uint32_t mask = 0;
+        for (int d = 0; d < kDirections; ++d) {
+            const int n = m_steps[static_cast<size_t>(t * kDirections + d)];
+            const int entry = n < 0 ? -2 : m_colors[static_cast<size_t>(n)];
+            if (entry < 0) continue;
+            mask |= CBall::isSpecial(entry) ? ~0u : 1u << entry;
+        }
+        if (mask) {
+            cells.push_back(t);
+            colors.push_back(mask);
+        }
+    }
+}
+
+void BoardView::lineChances(std::vector<int>& cells, std::vector<uint32_t>& colors) const {
+    cells.clear();
+    colors.clear();
+    auto entryAt = [&](int position) { return position < 0 ? -2 : m_colors[static_cast<size_t>(position)]; };
+    for (const CellPos& cell : m_field->cells()) {
+        const int t = at(cell);
+        if (m_colors[static_cast<size_t>(t)] != -1) continue;
+        uint32_t mask = 0;
+        for (const Axis& axis : kLineAxes) {
+            // A line through the cell needs a ball beside it on the axis.
+            if (entryAt(m_steps[static_cast<size_t>(t * kDirections + static_cast<int>(axis.first))]) < 0 &&
+                entryAt(m_steps[static_cast<size_t>(t * kDirections + static_cast<int>(axis.opposite))]) < 0) {
+                continue;
+            }
+            // Special balls next to the cell join any colour; the first
+            // regular ball beyond them on each side names the colour a line
+            // could have.
+            int specials = 0;
+            int named[2] = {-1, -1};
+            int side = 0;
+            for (AxisStep direction : {axis.first, axis.opposite}) {
+                const int d = static_cast<int>(direction);
+                int next = m_steps[static_cast<size_t>(t * kDirections + d)];
+                int entry = entryAt(next);
+                while (entry >= 0 && CBall::isSpecial(entry)) {
+                    ++specials;
+                    next = m_steps[static_cast<size_t>(next * kDirections + d)];
+                    entry = entryAt(next);
+                }
+                if (entry >= 0) named[side] = entry;
+                ++side;
+            }
+            if (1 + specials >= kMinLine) {
+                mask = ~0u;
+                break;
+            }
+            for (int color : named) {
+                if (color < 0 || (mask & (1u << color))) continue;
+                int run = 1;
+                for (AxisStep direction : {axis.first, axis.opposite}) {
+                    const int d = static_cast<int>(direction);
+                    for (int next = m_steps[static_cast<size_t>(t * kDirections + d)];
+                         matches(entryAt(next), color); next = m_steps[static_cast<size_t>(next * kDirections + d)]) {
+                        ++run;
+                    }
+                }
+                if (run >= kMinLine) mask |= 1u << color;
+            }
+        }
+        if (mask) {
+            cells.push_back(t);
+            colors.push_back(mask);
+        }
+    }
+}
+
 bool BoardView::besideColor(CellPos to, CellPos from, int color) const {
     const int t = at(to);
     const int f = at(from);
@@ -213,14 +300,25 @@ std::optional<BotMove> CasualPlayer::chooseMove(const CField& field) {
     }
     std::sort(colors.begin(), colors.end());
     // The best move of one colour's balls to free cells beside others of it:
-    // value 3 or more makes a line, less leaves a run with room for one.
+    // value 3 or more makes a line, less leaves a run with room for one. The
+    // cells it can reach are taken in row order from those beside a ball of
+    // the colour, or for a line from those where one can stand.
+    m_view.besideChances(m_besideCells, m_besideColors);
+    m_view.lineChances(m_lineCells, m_lineColors);
     auto bestFor = [&](int color, int minValue) {
         int bestValue = minValue;
         std::vector<BotMove> best;
+        const bool line = minValue >= kMinLine;
+        const std::vector<int>& cells = line ? m_lineCells : m_besideCells;
+        const std::vector<uint32_t>& cellColors = line ? m_lineColors : m_besideColors;
         for (const CellPos& from : movers) {
             if (m_view.colorAt(from) != color) continue;
-            m_view.reachable(from, targets);
-            for (const CellPos& to : targets) {
+            m_view.areasBeside(from, m_areas);
+            for (size_t i = 0; i < cells.size(); ++i) {
+                if (!(cellColors[i] & (1u << color))) continue;
+                const int position = cells[i];
+                if (std::find(m_areas.begin(), m_areas.end(), m_view.areaOf(position)) == m_areas.end()) continue;
+                const CellPos to = m_view.cellOf(position);
                 if (!m_view.besideColor(to, from, color)) continue;
                 bool room = false;
                 const int run = m_view.runAfterMove(from, to, color, &room);
@@ -255,35 +353,49 @@ std::optional<BotMove> CasualPlayer::chooseMove(const CField& field) {
 
 std::optional<BotMove> NovicePlayer::chooseMove(const CField& field) {
     m_view.read(field);
-    std::vector<CellPos> movers;
-    std::vector<CellPos> targets;
+    m_view.lineChances(m_chanceCells, m_chanceColors);
+    m_movers.clear();
+    const int colorCount = std::min(field.colorCount(), static_cast<int>(CBall::kJoker));
+    const uint32_t anyColor = colorCount > 0 ? (1u << colorCount) - 1u : 0u;
     for (const CellPos& from : field.cells()) {
-        if (!m_view.movable(from)) continue;
-        m_view.reachable(from, targets);
-        if (targets.empty()) continue;
-        movers.push_back(from);
+        if (!m_view.canMove(from)) continue;
+        m_movers.push_back(from);
         const int color = m_view.colorAt(from);
         // A line through to needs a ball of the colour beside it; only a
         // special ball joins every colour.
         const bool special = CBall::isSpecial(color);
-        for (const CellPos& to : targets) {
+        const uint32_t wanted = special ? anyColor : 1u << color;
+        // The cells it can reach, in row order, where a line may wait.
+        bool areasRead = false;
+        for (size_t i = 0; i < m_chanceCells.size(); ++i) {
+            if (!(m_chanceColors[i] & wanted)) continue;
+            if (!areasRead) {
+                m_view.areasBeside(from, m_areas);
+                areasRead = true;
+            }
+            const int position = m_chanceCells[i];
+            if (std::find(m_areas.begin(), m_areas.end(), m_view.areaOf(position)) == m_areas.end()) continue;
+            const CellPos to = m_view.cellOf(position);
             if (!special && !m_view.besideColor(to, from, color)) continue;
             if (bestRun(m_view, from, to, color, nullptr) >= kMinLine) return BotMove{from, to, 1};
         }
     }
-    if (movers.empty()) return std::nullopt;
+    if (m_movers.empty()) return std::nullopt;
     // No line in sight: a random ball goes next to the nearest of its kind.
-    const CellPos from = movers[static_cast<size_t>(m_random.below(static_cast<int>(movers.size())))];
+    const CellPos from = m_movers[static_cast<size_t>(m_random.below(static_cast<int>(m_movers.size())))];
     const int color = m_view.colorAt(from);
-    m_view.reachable(from, targets);
+    m_view.reachable(from, m_targets);
+    m_kin.clear();
+    for (const CellPos& other : field.cells()) {
+        if (other == from || !matches(m_view.colorAt(other), CBall::isSpecial(color) ? m_view.colorAt(other) : color))
+            continue;
+        m_kin.push_back(field.cellCentre(other.row, other.col));
+    }
     std::optional<BotMove> best;
     long long bestDistance = LLONG_MAX;
-    for (const CellPos& to : targets) {
+    for (const CellPos& to : m_targets) {
         const Vec4 t = field.cellCentre(to.row, to.col);
-        for (const CellPos& other : field.cells()) {
-            if (other == from || !matches(m_view.colorAt(other), CBall::isSpecial(color) ? m_view.colorAt(other) : color))
-                continue;
-            const Vec4 o = field.cellCentre(other.row, other.col);
+        for (const Vec4& o : m_kin) {
             const long long dx = static_cast<long long>(t.x - o.x);
             const long long dy = static_cast<long long>(t.y - o.y);
             const long long distance = dx * dx + dy * dy;
@@ -294,5 +406,5 @@ std::optional<BotMove> NovicePlayer::chooseMove(const CField& field) {
         }
     }
     if (best) return best;
-    return BotMove{from, targets[static_cast<size_t>(m_random.below(static_cast<int>(targets.size())))], 0};
+    return BotMove{from, m_targets[static_cast<size_t>(m_random.below(static_cast<int>(m_targets.size())))], 0};
 }

@@ -52,11 +52,22 @@ public:
     // ball on from moved there (from counts as free), and whether that run has
     // room (free cells or matching balls) to reach three.
     int runAfterMove(CellPos from, CellPos to, int color, bool* roomForLine = nullptr) const;
+    // The free cells where a ball of some regular colour would stand in a
+    // line with the board as it is, ascending, and per cell one bit per such
+    // colour. Moving a ball there can only shorten a run (its own cell falls
+    // free), so a move to any other cell makes no line.
+    void lineChances(std::vector<int>& cells, std::vector<uint32_t>& colors) const;
+    // The free cells with a ball beside them, ascending, and per cell one bit
+    // per regular colour such a ball joins (all of them for a special ball).
+    void besideChances(std::vector<int>& cells, std::vector<uint32_t>& colors) const;
+    // The free areas beside the ball on from: its reachable cells are theirs.
+    void areasBeside(CellPos from, std::vector<int>& areas) const;
+    int areaOf(int position) const { return m_areas.label[static_cast<size_t>(position)]; }
+    CellPos cellOf(int position) const;
     const CField& field() const { return *m_field; }
 
 private:
     int at(CellPos cell) const;
-    CellPos cellOf(int position) const;
     const CField* m_field = nullptr;
     // Per position, as the strong bot reads the board: colours (-2 where no
     // cell is), the grid's steps and the free areas.
@@ -98,6 +109,13 @@ public:
 private:
     BoardView m_view;
     PlayerRandom m_random;
+    // Per free cell, ascending: where a run of a colour can start (a ball of
+    // it beside) and where a line can stand.
+    std::vector<int> m_besideCells;
+    std::vector<uint32_t> m_besideColors;
+    std::vector<int> m_lineCells;
+    std::vector<uint32_t> m_lineColors;
+    std::vector<int> m_areas;
 };
 
 class NovicePlayer : public SimPlayer {
@@ -108,4 +126,11 @@ public:
 private:
     BoardView m_view;
     PlayerRandom m_random;
+    // Scratch of one choice, kept so a move allocates nothing.
+    std::vector<CellPos> m_movers;
+    std::vector<CellPos> m_targets;
+    std::vector<int> m_chanceCells;
+    std::vector<uint32_t> m_chanceColors;
+    std::vector<int> m_areas;
+    std::vector<Vec4> m_kin;
 };
