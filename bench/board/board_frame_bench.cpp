@@ -148,9 +148,34 @@ void explodeSome(CField& field, int count) {
     }
 }
 
-void printTimes(const std::vector<double>& cpu, const std::vector<double>& wall) {
-    std::printf("  CPU ms per frame:  median %.2f  p99 %.2f\n", percentile(cpu, 0.5), percentile(cpu, 0.99));
-    std::printf("  wall ms per frame: median %.2f  p99 %.2f\n", percentile(wall, 0.5), percentile(wall, 0.99));
+// CPU and wall time of the frames that count, warm-up frames left out.
+struct FrameTimes {
+    std::vector<double> cpu;
+    std::vector<double> wall;
+};
+
+void printTimes(const FrameTimes& times) {
+    std::printf("  CPU ms per frame:  median %.2f  p99 %.2f\n", percentile(times.cpu, 0.5),
+                percentile(times.cpu, 0.99));
+    std::printf("  wall ms per frame: median %.2f  p99 %.2f\n", percentile(times.wall, 0.5),
+                percentile(times.wall, 0.99));
+}
+
+// One frame as the program runs it: events, update, drawing and the wait for
+// the renderer to finish. The frame is saved as a picture when asked.
+void runFrame(CApplication& app, const char* picturePath, bool counted, FrameTimes& times) {
+    const double cpuStart = nowMs(CLOCK_PROCESS_CPUTIME_ID);
+    const double wallStart = nowMs(CLOCK_MONOTONIC);
+    app.processEvents();
+    app.step(kFrameMs);
+    if (picturePath != nullptr)
+        presentAndSave(app, picturePath);
+    else
+        app.presentFrame();
+    glFinish();
+    if (!counted) return;
+    times.cpu.push_back(nowMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
+    times.wall.push_back(nowMs(CLOCK_MONOTONIC) - wallStart);
 }
 
 // The program as a player starts it, in a fresh folder with the built data
@@ -177,24 +202,11 @@ int menuFrames(int frames, const char* picturePath) {
             // Without a window manager nobody hands the window the focus,
             // and a window in the background is not updated.
             app->setActive(true);
-            std::vector<double> cpu;
-            std::vector<double> wall;
-            for (int i = 0; i < kWarmupFrames + frames; ++i) {
-                const double cpuStart = nowMs(CLOCK_PROCESS_CPUTIME_ID);
-                const double wallStart = nowMs(CLOCK_MONOTONIC);
-                app->processEvents();
-                app->step(kFrameMs);
-                if (picturePath != nullptr && i == kWarmupFrames)
-                    presentAndSave(*app, picturePath);
-                else
-                    app->presentFrame();
-                glFinish();
-                if (i < kWarmupFrames) continue;
-                cpu.push_back(nowMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
-                wall.push_back(nowMs(CLOCK_MONOTONIC) - wallStart);
-            }
+            FrameTimes times;
+            for (int i = 0; i < kWarmupFrames + frames; ++i)
+                runFrame(*app, i == kWarmupFrames ? picturePath : nullptr, i >= kWarmupFrames, times);
             std::printf("main menu frame, dragons flying: %d frames\n", frames);
-            printTimes(cpu, wall);
+            printTimes(times);
             program.shutDown();
         }
     }
@@ -268,8 +280,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 400 && field.state() != CField::Play; ++i) app->step(kFrameMs);
     for (int i = 0; i < 200; ++i) app->step(kFrameMs);
 
-    std::vector<double> cpu;
-    std::vector<double> wall;
+    FrameTimes times;
     size_t particlesSeen = 0;
     int framesWithPath = 0;
     int framesWithExplosion = 0;
@@ -282,18 +293,8 @@ int main(int argc, char** argv) {
         }
         if (i % kExplosionEveryFrames == 0) explodeSome(field, 3);
 
-        const double cpuStart = nowMs(CLOCK_PROCESS_CPUTIME_ID);
-        const double wallStart = nowMs(CLOCK_MONOTONIC);
-        app->processEvents();
-        app->step(kFrameMs);
-        if (picturePath != nullptr && i == shotFrame)
-            presentAndSave(*app, picturePath);
-        else
-            app->presentFrame();
-        glFinish();
+        runFrame(*app, i == shotFrame ? picturePath : nullptr, i >= kWarmupFrames, times);
         if (i < kWarmupFrames) continue;
-        cpu.push_back(nowMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
-        wall.push_back(nowMs(CLOCK_MONOTONIC) - wallStart);
         particlesSeen += objects.particles().particles().size();
         if (!field.lastPath().empty()) ++framesWithPath;
         bool exploding = false;
@@ -310,7 +311,7 @@ int main(int argc, char** argv) {
                 field.cells().size(), balls, frames);
     std::printf("  path shown in %d frames, a ball exploding in %d frames, %.0f particles alive on average\n",
                 framesWithPath, framesWithExplosion, static_cast<double>(particlesSeen) / frames);
-    printTimes(cpu, wall);
+    printTimes(times);
 
     app->removeScreen(screen.get());
     screen.reset();
