@@ -187,17 +187,19 @@ CPathPoint* CField::pathPointAt(int row, int col) const {
 }
 
 CBall* CField::selectedBall(CellPos* where) const {
-    for (const CellPos& cell : m_cells) {
-        CBall* ball = ballAt(cell);
-        if (ball && ball->selected()) {
-            if (where) *where = cell;
-            return ball;
-        }
-    }
-    return nullptr;
+    CBall* ball = cellExists(m_selectedCell.row, m_selectedCell.col) ? ballAt(m_selectedCell) : nullptr;
+    if (!ball || !ball->selected()) return nullptr;
+    if (where) *where = m_selectedCell;
+    return ball;
 }
 
 bool CField::anyBallMoving() const {
+    // A ball starts moving only after the shortcuts are forgotten, so while
+    // the list is valid every moving ball is on it.
+    if (m_activeValid) {
+        return std::any_of(m_active.begin(), m_active.end(),
+                           [](const ActiveBall& active) { return active.ball->state() == CBall::Moving; });
+    }
     for (const CellPos& cell : m_cells) {
         const CBall* ball = ballAt(cell);
         if (ball && ball->state() == CBall::Moving) return true;

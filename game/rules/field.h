@@ -251,6 +251,14 @@ private:
     bool m_moveFinished = false;
     CBall* m_movedBall = nullptr;
     std::vector<CellPos> m_lastPath;
+    // Where the only balls with these flags can stand, so that finding or
+    // clearing them reads one cell instead of the board. Only pickUp() selects
+    // a ball and only moveSelectedTo() sets a ball off, and balls change cells
+    // only there, so a flagged ball stays on the cell noted here until it is
+    // destroyed (a ball put on the board later starts unflagged). {-1, -1}:
+    // no ball has the flag.
+    CellPos m_selectedCell{-1, -1};
+    CellPos m_movedCell{-1, -1};
 
     std::vector<std::unique_ptr<CBall>> m_field;
     std::vector<int> m_colors;
