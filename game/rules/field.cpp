@@ -244,7 +244,7 @@ void CField::step(float dtMs, bool watched) {
     if (m_state == Play || m_state == Over) {
         m_newCellsAlpha = std::clamp(m_newCellsAlpha + m_newCellsAlphaStep, 0.0f, 1.0f);
     }
-    updateBalls(dtMs, watched);
+    const bool died = updateBalls(dtMs, watched);
     if (watched) {
         updateCells(dtMs);
     } else if (m_state == Intro || m_state == Over) {
@@ -252,7 +252,12 @@ void CField::step(float dtMs, bool watched) {
         for (const CellPos& cell : m_cells) cellBackAt(cell.row, cell.col)->update(dtMs);
     }
     m_shaker.update();
+    // Unwatched, the dead-ball scan runs only after a ball died: any other
+    // dead ball was removed by the update that saw it die, or was kept while
+    // the board was over, which the scan remembers.
+    if (!watched) m_deadBallsPossible = died;
     endSteps(dtMs);
+    m_deadBallsPossible = true;
     forgetShortcuts();
 }
 
@@ -378,8 +383,9 @@ void CField::updateStreakMeter() {
     }
 }
 
-void CField::updateBalls(float dtMs, bool watched) {
+bool CField::updateBalls(float dtMs, bool watched) {
     m_moveFinished = false;
+    bool died = false;
     for (const CellPos& cell : m_cells) {
         CBall* ball = ballAt(cell);
         if (!ball) continue;
@@ -398,7 +404,9 @@ void CField::updateBalls(float dtMs, bool watched) {
             m_moveFinished = true;
         }
         if (!wasResting && ball->state() == CBall::Idle) m_cameToRest.push_back(cell);
+        if (ball->state() == CBall::Dead) died = true;
     }
+    return died;
 }
 
 void CField::updateCells(float dtMs) {

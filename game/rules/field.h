@@ -209,7 +209,7 @@ private:
     // update() and, unwatched, measuring mode's fallback: that skips what
     // only the drawing reads (cell fades in play, path markers).
     void step(float dtMs, bool watched);
-    void updateBalls(float dtMs, bool watched);
+    bool updateBalls(float dtMs, bool watched);
     void updateCells(float dtMs);
     void introEndTest();
     void overEndTest();
@@ -336,5 +336,7 @@ private:
     bool m_endStepsQuiet = false;
     // False while measuring mode knows no ball on the board is dead.
     bool m_deadBallsPossible = true;
+    // Balls that died while the board was over stay until a later scan.
+    bool m_deadBallsKept = false;
     int m_ballsRemoved = 0;
 };
