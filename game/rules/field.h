@@ -225,6 +225,9 @@ private:
     // What updateRules() looks at: the balls not resting (and resting balls
     // still settling after growing in), in row order.
     void collectActiveBalls();
+    // The list after the selected ball set off from `from` to `to`, as a
+    // fresh collection would give it.
+    void noteSetOff(CellPos from, CellPos to, CBall* ball);
     void runEndSteps(float dtMs);
     void forgetShortcuts() { m_activeValid = false; m_endStepsQuiet = false; }
 

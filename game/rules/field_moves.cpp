@@ -161,6 +161,7 @@ bool CField::moveSelectedTo(int row, int col) {
         if (CBall* other = ballAt(m_movedCell)) other->setMoved(false);
     }
     m_movedCell = {-1, -1};
+    const bool listValid = m_activeValid;
     forgetShortcuts();
     std::vector<CellPos> path;
     if (findPath(from.row, from.col, row, col, path)) {
@@ -176,6 +177,7 @@ bool CField::moveSelectedTo(int row, int col) {
         m_movedCell = {row, col};
         // The ball belongs to its target cell from the moment it sets off.
         m_field[static_cast<size_t>(index(row, col))] = std::move(m_field[static_cast<size_t>(index(from.row, from.col))]);
+        if (listValid) noteSetOff(from, {row, col}, ball);
     }
     return true;
 }
