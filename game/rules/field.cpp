@@ -187,17 +187,19 @@ CPathPoint* CField::pathPointAt(int row, int col) const {
 }
 
 CBall* CField::selectedBall(CellPos* where) const {
-    for (const CellPos& cell : m_cells) {
-        CBall* ball = ballAt(cell);
-        if (ball && ball->selected()) {
-            if (where) *where = cell;
-            return ball;
-        }
-    }
-    return nullptr;
+    CBall* ball = cellExists(m_selectedCell.row, m_selectedCell.col) ? ballAt(m_selectedCell) : nullptr;
+    if (!ball || !ball->selected()) return nullptr;
+    if (where) *where = m_selectedCell;
+    return ball;
 }
 
 bool CField::anyBallMoving() const {
+    // A ball sets off only in moveSelectedTo(), which puts it on the list or
+    // drops the list, so while the list is valid every moving ball is on it.
+    if (m_activeValid) {
+        return std::any_of(m_active.begin(), m_active.end(),
+                           [](const ActiveBall& active) { return active.ball->state() == CBall::Moving; });
+    }
     for (const CellPos& cell : m_cells) {
         const CBall* ball = ballAt(cell);
         if (ball && ball->state() == CBall::Moving) return true;
@@ -242,7 +244,7 @@ void CField::step(float dtMs, bool watched) {
     if (m_state == Play || m_state == Over) {
         m_newCellsAlpha = std::clamp(m_newCellsAlpha + m_newCellsAlphaStep, 0.0f, 1.0f);
     }
-    updateBalls(dtMs, watched);
+    const bool died = updateBalls(dtMs, watched);
     if (watched) {
         updateCells(dtMs);
     } else if (m_state == Intro || m_state == Over) {
@@ -250,7 +252,12 @@ void CField::step(float dtMs, bool watched) {
         for (const CellPos& cell : m_cells) cellBackAt(cell.row, cell.col)->update(dtMs);
     }
     m_shaker.update();
+    // Unwatched, the dead-ball scan runs only after a ball died: any other
+    // dead ball was removed by the update that saw it die, or was kept while
+    // the board was over, which the scan remembers.
+    if (!watched) m_deadBallsPossible = died;
     endSteps(dtMs);
+    m_deadBallsPossible = true;
     forgetShortcuts();
 }
 
@@ -301,6 +308,10 @@ void CField::updateRules(float dtMs) {
         runEndSteps(dtMs);
         m_deadBallsPossible = true;
     }
+    // Listed now rather than at the next update, so that the rest test and
+    // the pick-up before the next move read the list instead of the board.
+    // Nothing between two updates changes a ball without dropping the list.
+    if (!m_activeValid && (m_state == Play || m_state == Spawning) && m_effects.empty()) collectActiveBalls();
 }
 
 // The steps after the balls' own update, in this order: each may end what the
@@ -344,12 +355,36 @@ void CField::runEndSteps(float dtMs) {
     m_endStepsQuiet = quiet;
 }
 
+namespace {
+
+bool isActive(const CBall& ball) { return ball.state() != CBall::Idle || ball.scale() > 1.0f; }
+
+bool beforeInRowOrder(CellPos a, CellPos b) { return a.row < b.row || (a.row == b.row && a.col < b.col); }
+
+}  // namespace
+
 void CField::collectActiveBalls() {
     m_active.clear();
     for (const CellPos& cell : m_cells) {
         CBall* ball = ballAt(cell);
-        if (ball && (ball->state() != CBall::Idle || ball->scale() > 1.0f)) m_active.push_back({cell, ball});
+        if (ball && isActive(*ball)) m_active.push_back({cell, ball});
     }
+    m_activeValid = true;
+}
+
+// A ball off the list stays as it was until something outside the updates
+// changes it, and every such change but this one drops the list. So the list
+// filtered as a collection would filter it, without the ball's old cell and
+// with the ball at its new one (in row order), is what a collection gives.
+void CField::noteSetOff(CellPos from, CellPos to, CBall* ball) {
+    m_active.erase(std::remove_if(m_active.begin(), m_active.end(),
+                                  [from](const ActiveBall& active) {
+                                      return active.cell == from || !isActive(*active.ball);
+                                  }),
+                   m_active.end());
+    const auto at = std::find_if(m_active.begin(), m_active.end(),
+                                 [to](const ActiveBall& active) { return beforeInRowOrder(to, active.cell); });
+    m_active.insert(at, ActiveBall{to, ball});
     m_activeValid = true;
 }
 
@@ -376,8 +411,9 @@ void CField::updateStreakMeter() {
     }
 }
 
-void CField::updateBalls(float dtMs, bool watched) {
+bool CField::updateBalls(float dtMs, bool watched) {
     m_moveFinished = false;
+    bool died = false;
     for (const CellPos& cell : m_cells) {
         CBall* ball = ballAt(cell);
         if (!ball) continue;
@@ -396,7 +432,9 @@ void CField::updateBalls(float dtMs, bool watched) {
             m_moveFinished = true;
         }
         if (!wasResting && ball->state() == CBall::Idle) m_cameToRest.push_back(cell);
+        if (ball->state() == CBall::Dead) died = true;
     }
+    return died;
 }
 
 void CField::updateCells(float dtMs) {

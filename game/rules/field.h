@@ -209,7 +209,7 @@ private:
     // update() and, unwatched, measuring mode's fallback: that skips what
     // only the drawing reads (cell fades in play, path markers).
     void step(float dtMs, bool watched);
-    void updateBalls(float dtMs, bool watched);
+    bool updateBalls(float dtMs, bool watched);
     void updateCells(float dtMs);
     void introEndTest();
     void overEndTest();
@@ -225,6 +225,9 @@ private:
     // What updateRules() looks at: the balls not resting (and resting balls
     // still settling after growing in), in row order.
     void collectActiveBalls();
+    // The list after the selected ball set off from `from` to `to`, as a
+    // fresh collection would give it.
+    void noteSetOff(CellPos from, CellPos to, CBall* ball);
     void runEndSteps(float dtMs);
     void forgetShortcuts() { m_activeValid = false; m_endStepsQuiet = false; }
 
@@ -251,6 +254,14 @@ private:
     bool m_moveFinished = false;
     CBall* m_movedBall = nullptr;
     std::vector<CellPos> m_lastPath;
+    // Where the only balls with these flags can stand, so that finding or
+    // clearing them reads one cell instead of the board. Only pickUp() selects
+    // a ball and only moveSelectedTo() sets a ball off, and balls change cells
+    // only there, so a flagged ball stays on the cell noted here until it is
+    // destroyed (a ball put on the board later starts unflagged). {-1, -1}:
+    // no ball has the flag.
+    CellPos m_selectedCell{-1, -1};
+    CellPos m_movedCell{-1, -1};
 
     std::vector<std::unique_ptr<CBall>> m_field;
     std::vector<int> m_colors;
@@ -328,5 +339,7 @@ private:
     bool m_endStepsQuiet = false;
     // False while measuring mode knows no ball on the board is dead.
     bool m_deadBallsPossible = true;
+    // Balls that died while the board was over stay until a later scan.
+    bool m_deadBallsKept = false;
     int m_ballsRemoved = 0;
 };

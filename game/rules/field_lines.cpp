@@ -326,7 +326,12 @@ void CField::spawningEndTest() {
 }
 
 void CField::removeDeadBalls() {
-    if (m_state == Over || !m_deadBallsPossible) return;
+    if (m_state == Over) {
+        m_deadBallsKept = true;
+        return;
+    }
+    if (!m_deadBallsPossible && !m_deadBallsKept) return;
+    m_deadBallsKept = false;
     for (const CellPos& cell : m_cells) {
         auto& slot = m_field[static_cast<size_t>(index(cell.row, cell.col))];
         if (!slot || slot->state() != CBall::Dead) continue;

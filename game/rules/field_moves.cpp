@@ -26,6 +26,7 @@ int CField::pickUp(int row, int col) {
         if (anyBallMoving()) return -1;
         deselectAll();
         ball->setSelected(true);
+        m_selectedCell = {row, col};
         return ball->color();
     }
     if (back && back->state() == CCellBack::Locked) {
@@ -47,22 +48,18 @@ void CField::clearSelection() {
 // The player's clearSelection() is recorded; picking another ball clears the
 // old one as part of the pick.
 void CField::deselectAll() {
-    for (const CellPos& cell : m_cells) {
-        if (CBall* ball = ballAt(cell)) ball->setSelected(false);
-    }
+    if (CBall* ball = selectedBall()) ball->setSelected(false);
+    m_selectedCell = {-1, -1};
 }
 
 bool CField::findPath(int fromRow, int fromCol, int toRow, int toCol, std::vector<CellPos>& out) const {
     // Breadth-first from the target back to the start over a fresh distance
     // grid: -1 a ball, 0 not reached, d the distance from the target (1 there).
+    // A cell is marked as a ball when the search first reaches it, so only the
+    // cells the search touches are read.
     std::vector<int>& distance = m_pathDistance;
     distance.assign(static_cast<size_t>(m_geometry.positionCount()), 0);
-    for (const CellPos& cell : m_cells) {
-        if (ballAt(cell)) distance[static_cast<size_t>(index(cell.row, cell.col))] = -1;
-    }
     if (!m_geometry.inRange(fromRow, fromCol)) return false;
-    // The picked ball does not block itself.
-    distance[static_cast<size_t>(index(fromRow, fromCol))] = 0;
 
     // A queue: steps are taken from the front (head) and added at the back.
     std::vector<SearchStep>& queue = m_pathQueue;
@@ -74,6 +71,11 @@ bool CField::findPath(int fromRow, int fromCol, int toRow, int toCol, std::vecto
         if (!cellExists(step.row, step.col)) continue;
         int& entry = distance[static_cast<size_t>(index(step.row, step.col))];
         if (entry != 0) continue;
+        // The picked ball does not block itself.
+        if (ballAt(step.row, step.col) && !(step.row == fromRow && step.col == fromCol)) {
+            entry = -1;
+            continue;
+        }
         entry = step.distance;
         if (step.row == fromRow && step.col == fromCol) {
             reached = true;
@@ -155,9 +157,11 @@ bool CField::moveSelectedTo(int row, int col) {
     CellPos from;
     CBall* ball = selectedBall(&from);
     if (!ball) return false;
-    for (const CellPos& cell : m_cells) {
-        if (CBall* other = ballAt(cell)) other->setMoved(false);
+    if (cellExists(m_movedCell.row, m_movedCell.col)) {
+        if (CBall* other = ballAt(m_movedCell)) other->setMoved(false);
     }
+    m_movedCell = {-1, -1};
+    const bool listValid = m_activeValid;
     forgetShortcuts();
     std::vector<CellPos> path;
     if (findPath(from.row, from.col, row, col, path)) {
@@ -168,9 +172,12 @@ bool CField::moveSelectedTo(int row, int col) {
             ball->addWaypoint(waypoint);
         }
         ball->setSelected(false);
+        m_selectedCell = {-1, -1};
         ball->startMoving();
+        m_movedCell = {row, col};
         // The ball belongs to its target cell from the moment it sets off.
         m_field[static_cast<size_t>(index(row, col))] = std::move(m_field[static_cast<size_t>(index(from.row, from.col))]);
+        if (listValid) noteSetOff(from, {row, col}, ball);
     }
     return true;
 }

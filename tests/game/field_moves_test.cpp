@@ -64,6 +64,24 @@ TEST(FieldMoves, NothingIsPickedOutsidePlay) {
     EXPECT_EQ(field->pickUp(withBall.row, withBall.col), -1);
 }
 
+// The special ball of a line goes to the cell of the ball moved last, so a
+// ball set off earlier must lose its mark when another one sets off.
+TEST(FieldMoves, OnlyTheBallSetOffLastCountsAsMoved) {
+    RecordingHost host;
+    auto field = makePlayBoard(&host);
+    CBall* first = field->putBall(4, 4, 1);
+    CBall* second = field->putBall(2, 2, 2);
+    ASSERT_EQ(field->pickUp(4, 4), 1);
+    ASSERT_TRUE(field->moveSelectedTo(4, 6));
+    settle(*field);
+    ASSERT_TRUE(first->moved());
+    ASSERT_EQ(field->pickUp(2, 2), 2);
+    ASSERT_TRUE(field->moveSelectedTo(2, 4));
+    EXPECT_FALSE(first->moved());
+    EXPECT_TRUE(second->moved());
+    EXPECT_EQ(field->selectedBall(), nullptr);
+}
+
 TEST(FieldMoves, AMoveToANeighbourHasOneWaypointAndFinishesForOneUpdate) {
     RecordingHost host;
     auto field = makePlayBoard(&host);
