@@ -61,6 +61,7 @@ std::string spriteName(const CSprite& sprite) {
 void CRecordingCanvas::clear(float r, float g, float b, float a) {
     m_calls.push_back("clear " + numbers({r, g, b, a}));
 }
+void CRecordingCanvas::clearDepth() { m_calls.push_back("clear depth"); }
 void CRecordingCanvas::setViewport(int x, int y, int width, int height) {
     m_calls.push_back("viewport " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) + " " +
                       std::to_string(height));
@@ -129,7 +130,7 @@ void CRecordingCanvas::drawOutlinedText(const CFont& /*font*/, const char* text,
 
 bool CRecordingCanvas::beginLayer(const std::vector<float>& signature) {
     m_calls.push_back("begin layer of " + std::to_string(signature.size()) + " numbers");
-    return true;
+    return !m_showKeptLayers;
 }
 
 void CRecordingCanvas::endLayer() { m_calls.push_back("end layer"); }

@@ -14,8 +14,12 @@ class CRecordingCanvas final : public CCanvas {
 public:
     const std::vector<std::string>& calls() const { return m_calls; }
     void forget() { m_calls.clear(); }
+    // While on, beginLayer answers as a canvas that kept the layer from an
+    // earlier frame and has just put it back: false, nothing to draw.
+    void showKeptLayers(bool on) { m_showKeptLayers = on; }
 
     void clear(float r, float g, float b, float a) override;
+    void clearDepth() override;
     void setViewport(int x, int y, int width, int height) override;
     void setClearColor(float r, float g, float b, float a) override;
     void setProjection2D(float width, float height, bool resetTransform) override;
@@ -53,6 +57,7 @@ public:
 
 private:
     std::vector<std::string> m_calls;
+    bool m_showKeptLayers = false;
 };
 
 // The recording canvas is put in place for the lifetime of this object.

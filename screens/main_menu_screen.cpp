@@ -405,14 +405,23 @@ void CMainMenuScreen::showKeptGameOnGameButton() {
 
 void CMainMenuScreen::draw() {
     CCanvas& c = canvas();
-    c.clear(0.0f, 0.0f, 0.0f, 0.0f);
-    c.setDepthTest(false);
-    c.pushTransform();
     // The backdrop never moves: the canvas may keep it as a layer and put
     // it back each frame instead of drawing the 1024 by 1024 picture again.
+    // The kept picture covers every pixel of the viewport, cleared ones
+    // included, so clearing the colour first would only be painted over;
+    // on the software renderer that clear cost a pass over the screen of
+    // its own. Depth is cleared either way for what is drawn over the menu.
     CTexture* backdrop = m_resources->texture("m_main_window_back");
-    if (c.beginLayer(pictureSignature(backdrop))) drawMenuBackground(backdrop);
+    if (c.beginLayer(pictureSignature(backdrop))) {
+        c.clear(0.0f, 0.0f, 0.0f, 0.0f);
+        c.setDepthTest(false);
+        drawMenuBackground(backdrop);
+    } else {
+        c.clearDepth();
+    }
     c.endLayer();
+    c.setDepthTest(false);
+    c.pushTransform();
     c.setTexturing(true);
     // Decoration under the buttons, never over their labels.
     m_dragons.draw();

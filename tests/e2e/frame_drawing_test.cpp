@@ -28,9 +28,11 @@ using Calls = std::vector<std::string>;
 
 bool startsWith(const std::string& call, const std::string& prefix) { return call.rfind(prefix, 0) == 0; }
 
-// One frame of whatever the program shows, drawn on a recording canvas.
-Calls recordFrame(ProgramRun& run, const std::string& name) {
+// One frame of whatever the program shows, drawn on a recording canvas;
+// with keptLayers the canvas answers that it put each layer back itself.
+Calls recordFrame(ProgramRun& run, const std::string& name, bool keptLayers = false) {
     CRecordingCanvasScope recording;
+    recording.canvas().showKeptLayers(keptLayers);
     run.app().draw();
     std::ofstream out(fs::path(ProgramRun::outputDir()) / ("frame_calls_" + name + ".txt"));
     for (const std::string& call : recording.canvas().calls()) out << call << '\n';
@@ -136,6 +138,23 @@ TEST_F(FrameDrawing, MainMenuAndGameFramesDrawBackdropWidgetsBoardAndCursorInOrd
     EXPECT_EQ(stateAt(menuCalls, buttonQuad(*menu.m_game_btn), "blend"), "blend alpha");
     EXPECT_TRUE(startsWith(menuDrawn.back(), "sprite mui/cursor.tga ")) << menuDrawn.back();
     EXPECT_NE(menuDrawn.back().find(" at 700 500 "), std::string::npos) << menuDrawn.back();
+
+    // Once the canvas has kept the layer, the menu neither clears the colour
+    // under it nor draws the backdrop: the kept picture covers the viewport.
+    // Depth is still cleared, and everything over the layer drawn as before.
+    const Calls keptCalls = recordFrame(run, "main_menu_kept_layer", true);
+    const Calls keptDrawn = drawingCalls(keptCalls);
+    EXPECT_TRUE(drawsInOrder(keptCalls, Calls{"begin layer of ", "clear depth", "end layer",
+                                              buttonQuad(*menu.m_game_btn)}));
+    EXPECT_EQ(countStarting(keptCalls, "clear 0 0 0 0"), 0u);
+    EXPECT_EQ(countStarting(keptCalls, backdrop), 0u);
+    for (const CButton* button : {menu.m_game_btn.get(), menu.m_options_btn.get(), menu.m_top_btn.get(),
+                                  menu.m_help_btn.get(), menu.m_quit_game_btn.get()}) {
+        EXPECT_EQ(stateAt(keptCalls, buttonQuad(*button), "depth test"), "depth test off");
+        EXPECT_EQ(stateAt(keptCalls, buttonQuad(*button), "blend"), "blend alpha");
+    }
+    ASSERT_FALSE(keptDrawn.empty());
+    EXPECT_TRUE(startsWith(keptDrawn.back(), "sprite mui/cursor.tga ")) << keptDrawn.back();
 
     // A game: cleared to white, its backdrop, one cell back per cell, one
     // ball per ball and the previews at half size, the streak meter, the
