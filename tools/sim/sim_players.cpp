@@ -127,14 +127,7 @@ bool BoardView::canMove(CellPos cell) const {
 
 void BoardView::reachable(CellPos from, std::vector<CellPos>& out) const {
     out.clear();
-    m_areasNear.clear();
-    const int f = at(from);
-    for (int d = 0; d < kDirections; ++d) {
-        const int n = m_steps[static_cast<size_t>(f * kDirections + d)];
-        if (n < 0 || m_colors[static_cast<size_t>(n)] != -1) continue;
-        const int area = m_areas.label[static_cast<size_t>(n)];
-        if (std::find(m_areasNear.begin(), m_areasNear.end(), area) == m_areasNear.end()) m_areasNear.push_back(area);
-    }
+    areasBeside(from, m_areasNear);
     if (m_areasNear.empty()) return;
     m_areas.cellsOf(m_areasNear, m_cellsNear);
     for (int position : m_cellsNear) out.push_back(cellOf(position));
