@@ -4,7 +4,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <string>
 #include <vector>
 
 #include "app/graphics_context.h"
@@ -83,8 +82,7 @@ struct BlitEntryPoints {
 
     // Asked of the current context; all or nothing.
     bool load() {
-        const char* extensions = GlExtensions::extensionString();
-        if (extensions == nullptr || !hasWord(extensions, "GL_ARB_framebuffer_object")) return false;
+        if (!GlExtensions::listHas(GlExtensions::extensionString(), "GL_ARB_framebuffer_object")) return false;
         genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(GlExtensions::resolve("glGenFramebuffers"));
         deleteFramebuffers =
             reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(GlExtensions::resolve("glDeleteFramebuffers"));
@@ -103,11 +101,6 @@ struct BlitEntryPoints {
         return genFramebuffers && deleteFramebuffers && bindFramebuffer && genRenderbuffers && deleteRenderbuffers &&
                bindRenderbuffer && renderbufferStorage && framebufferRenderbuffer && checkFramebufferStatus &&
                blitFramebuffer;
-    }
-
-    static bool hasWord(const char* list, const char* word) {
-        const std::string all = std::string(" ") + list + " ";
-        return all.find(std::string(" ") + word + " ") != std::string::npos;
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <cstring>
+
 // Part of the Linux OpenGL ABI: exported by libGL itself.
 extern "C" void (*glXGetProcAddressARB(const unsigned char* name))();
 
@@ -18,5 +20,16 @@ void* resolve(const char* name) {
 }
 
 const char* extensionString() { return reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)); }
+
+bool listHas(const char* extensionString, const char* name) {
+    if (extensionString == nullptr || name == nullptr || *name == '\0') return false;
+    const size_t length = std::strlen(name);
+    for (const char* at = std::strstr(extensionString, name); at != nullptr; at = std::strstr(at + 1, name)) {
+        const bool startsWord = at == extensionString || at[-1] == ' ';
+        const bool endsWord = at[length] == ' ' || at[length] == '\0';
+        if (startsWord && endsWord) return true;
+    }
+    return false;
+}
 
 }  // namespace GlExtensions

@@ -12,5 +12,8 @@ void setProcResolver(ProcResolver resolver);
 void* resolve(const char* name);
 // The space-separated extension names of the current context; null without one.
 const char* extensionString();
+// Whether a space-separated list names the extension as a whole word (a name
+// that only starts or ends another one does not count).
+bool listHas(const char* extensionString, const char* name);
 
 }  // namespace GlExtensions

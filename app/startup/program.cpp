@@ -144,14 +144,7 @@ CPoint CProgram::firstWindowSize(CPoint desktop, CPoint logical) {
 }
 
 bool CProgram::hasExtension(const char* extensionString, const char* name) {
-    if (extensionString == nullptr || name == nullptr || *name == '\0') return false;
-    const size_t length = std::strlen(name);
-    for (const char* at = std::strstr(extensionString, name); at != nullptr; at = std::strstr(at + 1, name)) {
-        const bool startsWord = at == extensionString || at[-1] == ' ';
-        const bool endsWord = at[length] == ' ' || at[length] == '\0';
-        if (startsWord && endsWord) return true;
-    }
-    return false;
+    return GlExtensions::listHas(extensionString, name);
 }
 
 bool CProgram::start() {
