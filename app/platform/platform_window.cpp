@@ -502,7 +502,15 @@ int CPlatformWindow::desktopBitsPerPixel() const {
     SDL_DisplayMode mode;
     const int display = std::max(0, SDL_GetWindowDisplayIndex(m_impl->window));
     if (SDL_GetDesktopDisplayMode(display, &mode) != 0) return 32;
-    return static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+    return storedBitsPerPixel(mode.format);
+}
+
+int CPlatformWindow::storedBitsPerPixel(std::uint32_t pixelFormat) {
+    // The library counts the colour bits of a packed format (24 for 8-bit
+    // red, green and blue in four bytes), which would take the usual true
+    // colour desktop for a shallow one and double every texture's storage.
+    if (SDL_ISPIXELFORMAT_FOURCC(pixelFormat)) return static_cast<int>(SDL_BITSPERPIXEL(pixelFormat));
+    return std::max(static_cast<int>(SDL_BITSPERPIXEL(pixelFormat)), static_cast<int>(SDL_BYTESPERPIXEL(pixelFormat)) * 8);
 }
 
 void CPlatformWindow::moveTo(int left, int top) { SDL_SetWindowPosition(m_impl->window, left, top); }

@@ -103,6 +103,10 @@ public:
     CRect outerRect() const;      // window with its frame, desktop coordinates
     CPoint desktopSize() const;
     int desktopBitsPerPixel() const;
+    // The bits a pixel of this library pixel format takes in memory: an X
+    // desktop of depth 24 keeps each pixel in 32 bits, as a 32-bit desktop
+    // elsewhere does, and counts as one.
+    static int storedBitsPerPixel(std::uint32_t pixelFormat);
     void moveTo(int left, int top);
     void minimize();
     void hide();
