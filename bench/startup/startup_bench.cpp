@@ -1,6 +1,7 @@
 // Start-up of the real program, each run in a process of its own: from the
-// moment the process is launched to its first window (the splash picture on
-// screen), to the main menu's first frame (the menu takes clicks from then
+// moment the process is launched to its window being on screen (seen from
+// outside on the X server, as the peer's is), to its first picture (the
+// splash), to the main menu's first frame (the menu takes clicks from then
 // on), the resident memory at the menu (now and peak), what a frame of the
 // menu costs afterwards with its dragons flying (CPU per frame, median over two
 // seconds of frames drawn back to back), and the resident memory once a level
@@ -56,7 +57,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Figures {
-    double windowMs = 0.0;
+    double mappedMs = 0.0;  // the window viewable on the X server
+    double windowMs = 0.0;  // the splash picture presented
     double menuMs = 0.0;
     double cpuMs = 0.0;
     double rssMb = 0.0;
@@ -263,6 +265,11 @@ bool hasWindowOf(Display* display, Atom pidAtom, Window window, pid_t pid, int d
     return found;
 }
 
+// A window can close between listing it and asking for its attributes (a
+// splash, a tooltip, the other game ending); that request failing is no
+// fault of ours, and Xlib's default would end the benchmark for it.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
 // Where the peer game is installed; empty when it is not.
 std::string findPeer() {
     const char* path = std::getenv("PATH");
@@ -335,9 +342,16 @@ bool peerRun(const std::string& peer, PeerFigures& out) {
 }
 
 bool launch(const char* self, bool fullScreen, const std::string& shot, Figures& out) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return false;
-    const std::string launchedAt = std::to_string(monotonicMs());
+    if (pipe(pipeEnds) != 0) {
+        XCloseDisplay(display);
+        return false;
+    }
+    const double launchedAtMs = monotonicMs();
+    const std::string launchedAt = std::to_string(launchedAtMs);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(pipeEnds[1], STDOUT_FILENO);
@@ -347,6 +361,20 @@ bool launch(const char* self, bool fullScreen, const std::string& shot, Figures&
         _exit(127);
     }
     close(pipeEnds[1]);
+    // The child's one line of figures comes at its end, so the pipe can wait
+    // while the window is looked for the way the peer's is.
+    double mappedMs = 0.0;
+    while (monotonicMs() - launchedAtMs < 20000.0) {
+        if (hasWindowOf(display, pidAtom, DefaultRootWindow(display), pid, 2)) {
+            mappedMs = monotonicMs() - launchedAtMs;
+            break;
+        }
+        siginfo_t ended{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid)
+            break;  // ended without a window; reaped below
+        usleep(2000);
+    }
+    XCloseDisplay(display);
     std::string text;
     char buffer[256];
     ssize_t n = 0;
@@ -354,7 +382,8 @@ bool launch(const char* self, bool fullScreen, const std::string& shot, Figures&
     close(pipeEnds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || mappedMs <= 0.0) return false;
+    out.mappedMs = mappedMs;
     return std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf", &out.windowMs, &out.menuMs, &out.cpuMs,
                        &out.rssMb, &out.peakMb, &out.menuFrameCpuMs, &out.playRssMb, &out.playPeakMb) == 8;
 }
@@ -403,6 +432,7 @@ int main(int argc, char** argv) {
         else
             runs = std::max(1, std::atoi(argv[i]));
     }
+    XSetErrorHandler(ignoreXError);
     if (withPeer && peer.empty()) peer = findPeer();
     if (!withPeer) {
         std::printf("peer game not measured (--no-peer)\n");
@@ -419,9 +449,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf(
-            "run %d: window %.1f ms, menu %.1f ms, CPU %.1f ms, resident %.1f MB, peak %.1f MB, menu frame %.2f ms, "
+            "run %d: window on screen %.1f ms, splash %.1f ms, menu %.1f ms, CPU %.1f ms, resident %.1f MB, peak %.1f MB, menu frame %.2f ms, "
             "in play %.1f MB, peak %.1f MB\n",
-            i + 1, f.windowMs, f.menuMs, f.cpuMs, f.rssMb, f.peakMb, f.menuFrameCpuMs, f.playRssMb, f.playPeakMb);
+            i + 1, f.mappedMs, f.windowMs, f.menuMs, f.cpuMs, f.rssMb, f.peakMb, f.menuFrameCpuMs, f.playRssMb, f.playPeakMb);
         all.push_back(f);
         if (!withPeer) continue;
         PeerFigures p;
@@ -439,7 +469,8 @@ int main(int argc, char** argv) {
         return values;
     };
     std::printf("start-up, %s, %d runs:\n", fullScreen ? "full screen" : "windowed", runs);
-    printSpread("launch to first window, ms", column(&Figures::windowMs));
+    printSpread("launch to window on screen, ms", column(&Figures::mappedMs));
+    printSpread("launch to splash shown, ms", column(&Figures::windowMs));
     printSpread("launch to menu ready, ms", column(&Figures::menuMs));
     printSpread("CPU to menu ready, ms", column(&Figures::cpuMs));
     printSpread("resident at the menu, MB", column(&Figures::rssMb));
@@ -454,12 +485,14 @@ int main(int argc, char** argv) {
         return values;
     };
     std::printf("peer (%s), %d runs:\n", peer.c_str(), runs);
-    printSpread("launch to first window, ms", peerColumn(&PeerFigures::windowMs));
+    printSpread("launch to window on screen, ms", peerColumn(&PeerFigures::windowMs));
     printSpread("launch to settled, ms", peerColumn(&PeerFigures::settledMs));
     printSpread("resident settled, MB", peerColumn(&PeerFigures::rssMb));
     printSpread("peak resident, MB", peerColumn(&PeerFigures::peakMb));
     std::printf("ours / peer, run by run:\n");
-    printRatio("launch to first window", column(&Figures::windowMs), peerColumn(&PeerFigures::windowMs));
+    // Both windows seen the same way, from outside; our splash follows it.
+    printRatio("launch to window on screen", column(&Figures::mappedMs), peerColumn(&PeerFigures::windowMs));
+    printRatio("launch to splash / peer's window", column(&Figures::windowMs), peerColumn(&PeerFigures::windowMs));
     printRatio("resident at the menu", column(&Figures::rssMb), peerColumn(&PeerFigures::rssMb));
     printRatio("resident in play", column(&Figures::playRssMb), peerColumn(&PeerFigures::rssMb));
     printRatio("peak resident", column(&Figures::playPeakMb), peerColumn(&PeerFigures::peakMb));
