@@ -265,7 +265,7 @@ private:
 };
 
 // Squares as point sprites, one vertex a square instead of four, where the
-// driver has them (OpenGL 2.0: programmable point size and point
+// driver has them (OpenGL 2.1 shaders: programmable point size and point
 // coordinates). The software renderer's cost for thousands of sparks is per
 // primitive, set-up and binning, not per pixel; a point is one primitive
 // where a quad is two triangles. A small program reads each square's cell
@@ -441,6 +441,8 @@ private:
         return 0;
     }
 
+    // A 2.0 driver without the shading language 1.20 (gl_PointCoord) fails
+    // to compile the program and keeps the quads.
     bool build() {
         if (majorVersion() < 2 || !m_api.load()) return false;
         static const char* const kVertex =
