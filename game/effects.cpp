@@ -148,8 +148,10 @@ void CEffects::draw() const {
 
 // Each particle is its sprite drawn additively at its position in the colour
 // (r, g, b, life). All of them share the particle picture, so they go out as
-// one batch of quads: thousands of sparks live at once, and a draw call of
-// their own each would cost the software renderer more than the pixels do.
+// one batch: thousands of sparks live at once, and a draw call of their own
+// each would cost the software renderer more than the pixels do. Square ones
+// (all the board makes) go as squares, which the canvas may send as one
+// point each; adding is order-free, so the split changes no pixel.
 void CEffects::drawParticles() const {
     if (m_particles.empty()) return;
     CTexture* picture = m_particles.front()->sprite->texture();
@@ -159,24 +161,31 @@ void CEffects::drawParticles() const {
     c.setTexturing(true);
     c.setBlend(CanvasBlend::Additive);
     c.setAlphaTest(false);
-    std::vector<CanvasPoint> corners;
-    corners.reserve(m_particles.size() * 4);
+    m_squares.clear();
+    m_corners.clear();
     for (const auto& particle : m_particles) {
         const CSheetSprite& sprite = *particle->sprite;
         if (!sprite.m_visible || sprite.frames() <= 0 || sprite.groups() <= 0) continue;
         const auto cell = sprite.cell(sprite.frame(), sprite.group());
         const float tTop = sprite.m_upright ? cell.t1 : cell.t0;
         const float tBottom = sprite.m_upright ? cell.t0 : cell.t1;
-        const float halfW = sprite.frameWidth() / 2.0f;
-        const float halfH = sprite.frameHeight() / 2.0f;
+        const float width = sprite.frameWidth();
+        const float height = sprite.frameHeight();
         const Vec4& at = sprite.m_position;
         const float r = particle->r, g = particle->g, b = particle->b, a = particle->life;
-        corners.push_back(CanvasPoint{at.x - halfW, at.y - halfH, at.z, cell.s0, tTop, r, g, b, a});
-        corners.push_back(CanvasPoint{at.x + halfW, at.y - halfH, at.z, cell.s1, tTop, r, g, b, a});
-        corners.push_back(CanvasPoint{at.x + halfW, at.y + halfH, at.z, cell.s1, tBottom, r, g, b, a});
-        corners.push_back(CanvasPoint{at.x - halfW, at.y + halfH, at.z, cell.s0, tBottom, r, g, b, a});
+        if (width == height) {
+            m_squares.push_back(CanvasSquare{at.x, at.y, at.z, width, cell.s0, tTop, cell.s1, tBottom, r, g, b, a});
+            continue;
+        }
+        const float halfW = width / 2.0f;
+        const float halfH = height / 2.0f;
+        m_corners.push_back(CanvasPoint{at.x - halfW, at.y - halfH, at.z, cell.s0, tTop, r, g, b, a});
+        m_corners.push_back(CanvasPoint{at.x + halfW, at.y - halfH, at.z, cell.s1, tTop, r, g, b, a});
+        m_corners.push_back(CanvasPoint{at.x + halfW, at.y + halfH, at.z, cell.s1, tBottom, r, g, b, a});
+        m_corners.push_back(CanvasPoint{at.x - halfW, at.y + halfH, at.z, cell.s0, tBottom, r, g, b, a});
     }
-    c.drawShape(CanvasShape::Quads, corners, true, true);
+    if (!m_squares.empty()) c.drawSquares(m_squares);
+    if (!m_corners.empty()) c.drawShape(CanvasShape::Quads, m_corners, true, true);
     c.setBlend(CanvasBlend::Off);
     c.setTexturing(false);
     c.setColor(1.0f, 1.0f, 1.0f, 1.0f);

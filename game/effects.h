@@ -10,6 +10,7 @@
 
 #include "app/core/owned.h"
 #include "app/core/vec4.h"
+#include "graphics/canvas.h"
 #include "graphics/sheet_sprite.h"
 
 class CFont;
@@ -83,6 +84,9 @@ private:
     std::vector<std::unique_ptr<CParticle>> m_particles;
     std::vector<std::unique_ptr<CFloatingText>> m_texts;
     float m_decorationMs = 0.0f;
+    // Kept between frames so drawing thousands of sparks allocates nothing.
+    mutable std::vector<CanvasSquare> m_squares;
+    mutable std::vector<CanvasPoint> m_corners;
 };
 
 // The program's manager, made from the game resources and held by its owner

@@ -91,31 +91,88 @@ void drawPreviews(const CField& field, const CGameResources& art) {
     white();
 }
 
+// Runs of alpha-blended sheet sprites from one picture, sent as one batch of
+// quads each: a draw call per ball (its own transform, blending switched on
+// and off around it) cost the software renderer more than the ball's
+// pixels. A sprite goes into the run as its own draw would show it: its
+// cell over its frame, scaled about its centre, in white at the given alpha.
+// The painter's order stays: a sprite from another picture ends the run.
+class CSpriteRun {
+public:
+    // False for a sprite the run cannot draw (not blended); the caller draws
+    // it alone after flush().
+    bool add(const CSheetSprite& sprite, const Vec4& at, float scale, float alpha) {
+        if (!sprite.blend() || !sprite.texture()) return false;
+        if (!sprite.m_visible || sprite.frames() <= 0 || sprite.groups() <= 0) return true;
+        if (sprite.texture() != m_texture) flush();
+        m_texture = sprite.texture();
+        const auto cell = sprite.cell(sprite.frame(), sprite.group());
+        const float tTop = sprite.m_upright ? cell.t1 : cell.t0;
+        const float tBottom = sprite.m_upright ? cell.t0 : cell.t1;
+        const float halfW = scale * sprite.frameWidth() / 2.0f;
+        const float halfH = scale * sprite.frameHeight() / 2.0f;
+        const float left = at.x - halfW, right = at.x + halfW, top = at.y - halfH, bottom = at.y + halfH;
+        m_corners.push_back(CanvasPoint{right, top, at.z, cell.s1, tTop, 1.0f, 1.0f, 1.0f, alpha});
+        m_corners.push_back(CanvasPoint{left, top, at.z, cell.s0, tTop, 1.0f, 1.0f, 1.0f, alpha});
+        m_corners.push_back(CanvasPoint{left, bottom, at.z, cell.s0, tBottom, 1.0f, 1.0f, 1.0f, alpha});
+        m_corners.push_back(CanvasPoint{right, bottom, at.z, cell.s1, tBottom, 1.0f, 1.0f, 1.0f, alpha});
+        return true;
+    }
+
+    // Draws the run so far and leaves what a sprite's own draw leaves:
+    // texturing and blending off, the colour white.
+    void flush() {
+        if (m_corners.empty()) return;
+        CCanvas& c = canvas();
+        c.bindTexture(*m_texture);
+        c.setBlend(CanvasBlend::Alpha);
+        c.setAlphaTest(false);
+        c.setTexturing(true);
+        c.drawShape(CanvasShape::Quads, m_corners, true, true);
+        c.setTexturing(false);
+        c.setBlend(CanvasBlend::Off);
+        white();
+        m_corners.clear();
+    }
+
+private:
+    CTexture* m_texture = nullptr;
+    std::vector<CanvasPoint> m_corners;
+};
+
 void drawBalls(const CField& field, const CGameResources& art) {
     CSheetSprite* lock = art.block();
     if (lock) {
         lock->setBlend(true);
         lock->m_upright = true;
     }
+    CSpriteRun run;
     for (const CellPos& cell : field.cells()) {
         CBall* ball = field.ballAt(cell);
         if (!ball) continue;
         if (!ball->isWaitingToAppear()) {
             if (CSheetSprite* sprite = ballSprite(*ball, &art)) {
                 sprite->setFrameSize(ball->size(), ball->size());
-                white(ball->alpha());
-                canvas().drawSprite(*sprite, ball->position().x, ball->position().y, ball->position().z,
-                                    ball->scale(), ball->scale(), 1.0f);
-                white();
+                if (!run.add(*sprite, ball->position(), ball->scale(), ball->alpha())) {
+                    run.flush();
+                    white(ball->alpha());
+                    canvas().drawSprite(*sprite, ball->position().x, ball->position().y, ball->position().z,
+                                        ball->scale(), ball->scale(), 1.0f);
+                    white();
+                }
             }
         }
         const CCellBack* back = field.cellBackAt(cell.row, cell.col);
         if (lock && back->state() == CCellBack::Locked) {
-            white(back->alpha());
-            drawSpriteAt(*lock, ball->position());
-            white();
+            if (!run.add(*lock, ball->position(), 1.0f, back->alpha())) {
+                run.flush();
+                white(back->alpha());
+                drawSpriteAt(*lock, ball->position());
+                white();
+            }
         }
     }
+    run.flush();
 }
 
 // The coloured dynamite fills the grey one from the bottom as the streak grows.

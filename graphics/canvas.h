@@ -30,6 +30,24 @@ struct CanvasPoint {
     float a = 1.0f;
 };
 
+// A square showing one cell of the bound texture: its centre, its side, the
+// cell's texture coordinates at its top-left (u0, v0) and bottom-right
+// (u1, v1) corners, and its colour.
+struct CanvasSquare {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float side = 0.0f;
+    float u0 = 0.0f;
+    float v0 = 0.0f;
+    float u1 = 1.0f;
+    float v1 = 1.0f;
+    float r = 1.0f;
+    float g = 1.0f;
+    float b = 1.0f;
+    float a = 1.0f;
+};
+
 enum class CanvasBlend {
     Off,
     Alpha,     // source alpha over what is there
@@ -94,6 +112,12 @@ public:
     // which then stays the current colour after the shape.
     virtual void drawShape(CanvasShape shape, const std::vector<CanvasPoint>& points, bool withTexture,
                            bool withColour = false) = 0;
+    // Many small squares of the bound texture, each in its own colour, as
+    // the quads drawShape would draw for their corners; the caller sets
+    // texturing and blending, and the colour afterwards is undefined. The
+    // squares may be drawn in any order, so only an order-free blend (adding)
+    // keeps the picture: the sparks of the board.
+    virtual void drawSquares(const std::vector<CanvasSquare>& squares) = 0;
     // The sprite's current frame centred on (x, y, z), scaled by sx, sy, sz.
     virtual void drawSprite(CSprite& sprite, float x, float y, float z, float sx = 1.0f, float sy = 1.0f,
                             float sz = 1.0f) = 0;
@@ -120,3 +144,8 @@ public:
 // its place. setCanvas(nullptr) puts the GL canvas back.
 CCanvas& canvas();
 void setCanvas(CCanvas* replacement);
+// While off, the GL canvas draws squares as quads even where it could draw
+// them as points, so a test can compare the two ways; on by default.
+void allowPointSquares(bool allowed);
+// How many squares the GL canvas has drawn as points so far.
+unsigned long long squaresDrawnAsPoints();

@@ -4,6 +4,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "app/graphics_context.h"
@@ -261,6 +264,243 @@ private:
     std::vector<float> m_signature;
 };
 
+// Squares as point sprites, one vertex a square instead of four, where the
+// driver has them (OpenGL 2.1 shaders: programmable point size and point
+// coordinates). The software renderer's cost for thousands of sparks is per
+// primitive, set-up and binning, not per pixel; a point is one primitive
+// where a quad is two triangles. A small program reads each square's cell
+// from the bound texture by the point coordinate and modulates it by the
+// colour, as the fixed pipeline does for the quad, so the pixels come out
+// the same. Only squares that lie whole inside the viewport under a
+// transform that keeps them square go as points: a point is dropped whole
+// once its centre leaves the view, where a quad would still show in part.
+class CPointSquares {
+public:
+    static constexpr GLuint kSideAttribute = 6;  // clear of the slots drivers alias to fixed attributes
+
+    // Draws the squares points can show, in one batch, and leaves the rest in
+    // `rest` for quads. False (nothing drawn, `rest` untouched) where the
+    // driver or the current state cannot show any of them as points.
+    bool draw(const std::vector<CanvasSquare>& squares, std::vector<const CanvasSquare*>& rest) {
+        if (!usable() || !stateAllowsPoints()) return false;
+        GLfloat modelView[16] = {};
+        GLfloat projection[16] = {};
+        GLint viewport[4] = {};
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        GLfloat m[16] = {};  // projection * model-view, column-major
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 4; ++row) {
+                float sum = 0.0f;
+                for (int k = 0; k < 4; ++k) sum += projection[k * 4 + row] * modelView[column * 4 + k];
+                m[column * 4 + row] = sum;
+            }
+        }
+        // Window pixels per logical unit along x and y. Points are squares
+        // in window pixels with their top row at the window's top, so the
+        // transform must scale both axes alike, turn nothing and keep y
+        // growing downwards as the 2D surface has it.
+        const float pixelsX = m[0] * static_cast<float>(viewport[2]) / 2.0f;
+        const float pixelsY = -m[5] * static_cast<float>(viewport[3]) / 2.0f;
+        const bool affine = m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f;
+        const bool upright = m[1] == 0.0f && m[4] == 0.0f;
+        if (!affine || !upright || pixelsX <= 0.0f || std::fabs(pixelsX - pixelsY) > 1e-4f * pixelsX) return false;
+        // One window pixel short of every edge, so rounding never puts part
+        // of a point outside the viewport.
+        const float marginX = 2.0f / static_cast<float>(viewport[2]);
+        const float marginY = 2.0f / static_cast<float>(viewport[3]);
+
+        rest.clear();
+        m_points.clear();
+        for (const CanvasSquare& q : squares) {
+            const float side = q.side * pixelsX;
+            const float cx = m[0] * q.x + m[8] * q.z + m[12];
+            const float cy = m[5] * q.y + m[9] * q.z + m[13];
+            const float cz = m[2] * q.x + m[6] * q.y + m[10] * q.z + m[14];
+            const float halfX = std::fabs(m[0]) * q.side / 2.0f;
+            const float halfY = std::fabs(m[5]) * q.side / 2.0f;
+            const bool inside = cx - halfX >= -1.0f + marginX && cx + halfX <= 1.0f - marginX &&
+                                cy - halfY >= -1.0f + marginY && cy + halfY <= 1.0f - marginY && cz >= -1.0f &&
+                                cz <= 1.0f;
+            if (inside && side >= m_smallestSide && side <= m_largestSide)
+                m_points.push_back({&q, side});
+            else
+                rest.push_back(&q);
+        }
+        if (m_points.empty()) return true;
+
+        m_api.useProgram(m_program);
+        glEnable(GL_POINT_SPRITE);
+        glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
+        glBegin(GL_POINTS);
+        for (const Point& point : m_points) {
+            const CanvasSquare& q = *point.square;
+            glColor4f(q.r, q.g, q.b, q.a);
+            glTexCoord4f(q.u0, q.v0, q.u1 - q.u0, q.v1 - q.v0);
+            m_api.vertexAttrib1f(kSideAttribute, point.side);
+            glVertex3f(q.x, q.y, q.z);
+        }
+        glEnd();
+        m_drawn += m_points.size();
+        glDisable(GL_VERTEX_PROGRAM_POINT_SIZE);
+        glDisable(GL_POINT_SPRITE);
+        m_api.useProgram(0);
+        return true;
+    }
+
+    unsigned long long drawn() const { return m_drawn; }
+
+    // Before the context goes: the program goes with it.
+    void forget() {
+        if (m_program != 0) m_api.deleteProgram(m_program);
+        m_program = 0;
+        m_tried = false;
+        m_usable = false;
+    }
+
+private:
+    struct Api {
+        PFNGLCREATESHADERPROC createShader = nullptr;
+        PFNGLSHADERSOURCEPROC shaderSource = nullptr;
+        PFNGLCOMPILESHADERPROC compileShader = nullptr;
+        PFNGLGETSHADERIVPROC getShaderiv = nullptr;
+        PFNGLDELETESHADERPROC deleteShader = nullptr;
+        PFNGLCREATEPROGRAMPROC createProgram = nullptr;
+        PFNGLATTACHSHADERPROC attachShader = nullptr;
+        PFNGLBINDATTRIBLOCATIONPROC bindAttribLocation = nullptr;
+        PFNGLLINKPROGRAMPROC linkProgram = nullptr;
+        PFNGLGETPROGRAMIVPROC getProgramiv = nullptr;
+        PFNGLDELETEPROGRAMPROC deleteProgram = nullptr;
+        PFNGLUSEPROGRAMPROC useProgram = nullptr;
+        PFNGLGETUNIFORMLOCATIONPROC getUniformLocation = nullptr;
+        PFNGLUNIFORM1IPROC uniform1i = nullptr;
+        PFNGLVERTEXATTRIB1FPROC vertexAttrib1f = nullptr;
+
+        template <typename F>
+        static bool find(F& entry, const char* name) {
+            entry = reinterpret_cast<F>(GlExtensions::resolve(name));
+            return entry != nullptr;
+        }
+        // All or nothing.
+        bool load() {
+            return find(createShader, "glCreateShader") && find(shaderSource, "glShaderSource") &&
+                   find(compileShader, "glCompileShader") && find(getShaderiv, "glGetShaderiv") &&
+                   find(deleteShader, "glDeleteShader") && find(createProgram, "glCreateProgram") &&
+                   find(attachShader, "glAttachShader") && find(bindAttribLocation, "glBindAttribLocation") &&
+                   find(linkProgram, "glLinkProgram") && find(getProgramiv, "glGetProgramiv") &&
+                   find(deleteProgram, "glDeleteProgram") && find(useProgram, "glUseProgram") &&
+                   find(getUniformLocation, "glGetUniformLocation") && find(uniform1i, "glUniform1i") &&
+                   find(vertexAttrib1f, "glVertexAttrib1f");
+        }
+    };
+
+    struct Point {
+        const CanvasSquare* square;
+        float side;  // window pixels
+    };
+
+    bool usable() {
+        if (!m_tried) {
+            m_tried = true;
+            m_usable = build();
+        }
+        return m_usable;
+    }
+
+    // The fixed pipeline's picture for a textured quad that the program
+    // copies: texture on, modulated by the colour, untransformed texture
+    // coordinates, no lighting or fog.
+    static bool stateAllowsPoints() {
+        if (!glIsEnabled(GL_TEXTURE_2D) || glIsEnabled(GL_LIGHTING) || glIsEnabled(GL_FOG)) return false;
+        GLint mode = 0;
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+        if (mode != GL_MODULATE) return false;
+        GLfloat texture[16] = {};
+        glGetFloatv(GL_TEXTURE_MATRIX, texture);
+        for (int i = 0; i < 16; ++i) {
+            if (texture[i] != (i % 5 == 0 ? 1.0f : 0.0f)) return false;
+        }
+        return true;
+    }
+
+    static int majorVersion() {
+        const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        return version != nullptr ? std::atoi(version) : 0;
+    }
+
+    GLuint compile(GLenum kind, const char* source) {
+        const GLuint shader = m_api.createShader(kind);
+        if (shader == 0) return 0;
+        m_api.shaderSource(shader, 1, &source, nullptr);
+        m_api.compileShader(shader);
+        GLint compiled = GL_FALSE;
+        m_api.getShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+        if (compiled == GL_TRUE) return shader;
+        m_api.deleteShader(shader);
+        return 0;
+    }
+
+    // A 2.0 driver without the shading language 1.20 (gl_PointCoord) fails
+    // to compile the program and keeps the quads.
+    bool build() {
+        if (majorVersion() < 2 || !m_api.load()) return false;
+        static const char* const kVertex =
+            "#version 120\n"
+            "attribute float side;\n"
+            "varying vec4 cell;\n"
+            "void main() {\n"
+            "    gl_Position = ftransform();\n"
+            "    gl_FrontColor = gl_Color;\n"
+            "    cell = gl_MultiTexCoord0;\n"
+            "    gl_PointSize = side;\n"
+            "}\n";
+        static const char* const kFragment =
+            "#version 120\n"
+            "uniform sampler2D picture;\n"
+            "varying vec4 cell;\n"
+            "void main() {\n"
+            "    gl_FragColor = gl_Color * texture2D(picture, cell.xy + gl_PointCoord * cell.zw);\n"
+            "}\n";
+        const GLuint vertex = compile(GL_VERTEX_SHADER, kVertex);
+        const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragment);
+        GLint linked = GL_FALSE;
+        if (vertex != 0 && fragment != 0) {
+            m_program = m_api.createProgram();
+            m_api.attachShader(m_program, vertex);
+            m_api.attachShader(m_program, fragment);
+            m_api.bindAttribLocation(m_program, kSideAttribute, "side");
+            m_api.linkProgram(m_program);
+            m_api.getProgramiv(m_program, GL_LINK_STATUS, &linked);
+        }
+        // The program keeps what it was linked from.
+        if (vertex != 0) m_api.deleteShader(vertex);
+        if (fragment != 0) m_api.deleteShader(fragment);
+        if (linked != GL_TRUE) {
+            if (m_program != 0) m_api.deleteProgram(m_program);
+            m_program = 0;
+            return false;
+        }
+        m_api.useProgram(m_program);
+        m_api.uniform1i(m_api.getUniformLocation(m_program, "picture"), 0);
+        m_api.useProgram(0);
+        GLfloat sides[2] = {};
+        glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, sides);
+        m_smallestSide = std::max(1.0f, sides[0]);
+        m_largestSide = sides[1];
+        return true;
+    }
+
+    Api m_api;
+    bool m_tried = false;
+    bool m_usable = false;
+    GLuint m_program = 0;
+    float m_smallestSide = 1.0f;
+    float m_largestSide = 1.0f;
+    std::vector<Point> m_points;
+    unsigned long long m_drawn = 0;
+};
+
 class CGlCanvas final : public CCanvas {
 public:
     void clear(float r, float g, float b, float a) override {
@@ -340,6 +580,28 @@ public:
         }
         glEnd();
     }
+    void drawSquares(const std::vector<CanvasSquare>& squares) override {
+        if (squares.empty()) return;
+        m_restOfSquares.clear();
+        if (!m_pointsAllowed || !m_points.draw(squares, m_restOfSquares)) {
+            for (const CanvasSquare& q : squares) m_restOfSquares.push_back(&q);
+        }
+        if (m_restOfSquares.empty()) return;
+        glBegin(GL_QUADS);
+        for (const CanvasSquare* q : m_restOfSquares) {
+            const float half = q->side / 2.0f;
+            glColor4f(q->r, q->g, q->b, q->a);
+            glTexCoord2f(q->u0, q->v0);
+            glVertex3f(q->x - half, q->y - half, q->z);
+            glTexCoord2f(q->u1, q->v0);
+            glVertex3f(q->x + half, q->y - half, q->z);
+            glTexCoord2f(q->u1, q->v1);
+            glVertex3f(q->x + half, q->y + half, q->z);
+            glTexCoord2f(q->u0, q->v1);
+            glVertex3f(q->x - half, q->y + half, q->z);
+        }
+        glEnd();
+    }
     void drawSprite(CSprite& sprite, float x, float y, float z, float sx, float sy, float sz) override {
         glPushMatrix();
         glTranslatef(x, y, z);
@@ -377,10 +639,19 @@ public:
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
 
-    void forgetLayer() { m_layer.forget(); }
+    void forgetContextObjects() {
+        m_layer.forget();
+        m_points.forget();
+    }
+    // Off, squares always go as quads: lets a test compare the two ways.
+    void allowPointSquares(bool allowed) { m_pointsAllowed = allowed; }
+    unsigned long long squaresDrawnAsPoints() const { return m_points.drawn(); }
 
 private:
     CKeptLayer m_layer;
+    CPointSquares m_points;
+    bool m_pointsAllowed = true;
+    std::vector<const CanvasSquare*> m_restOfSquares;
     std::vector<float> m_layerSignature;
     bool m_layerShown = false;
 };
@@ -388,10 +659,14 @@ private:
 CGlCanvas g_glCanvas;
 CCanvas* g_canvas = &g_glCanvas;
 
-const int g_contextListener = GraphicsContext::addListener([] { g_glCanvas.forgetLayer(); }, nullptr);
+const int g_contextListener = GraphicsContext::addListener([] { g_glCanvas.forgetContextObjects(); }, nullptr);
 
 }  // namespace
 
 CCanvas& canvas() { return *g_canvas; }
+
+void allowPointSquares(bool allowed) { g_glCanvas.allowPointSquares(allowed); }
+
+unsigned long long squaresDrawnAsPoints() { return g_glCanvas.squaresDrawnAsPoints(); }
 
 void setCanvas(CCanvas* replacement) { g_canvas = replacement != nullptr ? replacement : &g_glCanvas; }

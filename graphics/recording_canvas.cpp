@@ -110,6 +110,11 @@ void CRecordingCanvas::drawShape(CanvasShape shape, const std::vector<CanvasPoin
     if (!points.empty()) call += " from " + numbers({points.front().x, points.front().y});
     m_calls.push_back(call);
 }
+void CRecordingCanvas::drawSquares(const std::vector<CanvasSquare>& squares) {
+    std::string call = "squares of " + std::to_string(squares.size());
+    if (!squares.empty()) call += " from " + numbers({squares.front().x, squares.front().y});
+    m_calls.push_back(call);
+}
 void CRecordingCanvas::drawSprite(CSprite& sprite, float x, float y, float z, float sx, float sy, float sz) {
     std::string call = "sprite " + spriteName(sprite) + " group " + std::to_string(sprite.group()) + " frame " +
                        std::to_string(sprite.frame()) + " at " + numbers({x, y, z});

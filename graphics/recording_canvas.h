@@ -45,6 +45,7 @@ public:
                   float u1, float v1) override;
     void drawShape(CanvasShape shape, const std::vector<CanvasPoint>& points, bool withTexture,
                    bool withColour) override;
+    void drawSquares(const std::vector<CanvasSquare>& squares) override;
     void drawSprite(CSprite& sprite, float x, float y, float z, float sx, float sy, float sz) override;
     void drawTextureAt(const CTexture& texture, float x, float y, float z) override;
     void drawText(const CFont& font, const char* text, float size, float x, float y, float z, float r, float g,

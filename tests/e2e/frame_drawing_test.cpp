@@ -86,6 +86,20 @@ size_t countStarting(const Calls& calls, const std::string& prefix) {
     return n;
 }
 
+// How many quads the "quads" calls drew while the named picture was bound.
+size_t quadsDrawnFrom(const Calls& calls, const std::string& picture) {
+    std::string bound;
+    size_t quads = 0;
+    for (const std::string& call : calls) {
+        if (startsWith(call, "bind ")) bound = call.substr(5);
+        if (startsWith(call, "quads ") && bound == picture) {
+            const size_t of = call.find(" of ");
+            if (of != std::string::npos) quads += std::stoul(call.substr(of + 4)) / 4;
+        }
+    }
+    return quads;
+}
+
 std::string number(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
@@ -193,7 +207,9 @@ TEST_F(FrameDrawing, MainMenuAndGameFramesDrawBackdropWidgetsBoardAndCursorInOrd
         if (startsWith(call, "sprite dat/skin01.tga ") && halfSize) ++previews;
     }
     EXPECT_EQ(previews, board.previews().size());
-    EXPECT_EQ(countStarting(gameDrawn, "sprite dat/skin01.tga ") - previews, balls);
+    // The balls on the board go out in batches of quads of the ball picture.
+    EXPECT_EQ(countStarting(gameDrawn, "sprite dat/skin01.tga "), previews);
+    EXPECT_EQ(quadsDrawnFrom(gameCalls, "dat/skin01.tga"), balls);
     EXPECT_EQ(stateAt(gameCalls, "sprite dat/cellback.tga ", "depth test"), "depth test off");
     EXPECT_TRUE(startsWith(gameDrawn.back(), "sprite mui/cursor.tga ")) << gameDrawn.back();
 }
