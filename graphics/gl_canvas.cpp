@@ -267,7 +267,6 @@ public:
         glClearColor(r, g, b, a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    void clearDepth() override { glClear(GL_DEPTH_BUFFER_BIT); }
     void setViewport(int x, int y, int width, int height) override { glViewport(x, y, width, height); }
     void setClearColor(float r, float g, float b, float a) override { glClearColor(r, g, b, a); }
     void setProjection2D(float width, float height, bool resetTransform) override {
