@@ -160,16 +160,23 @@ bool CApplication::inBackground() const {
 // background, and after that only an event (uncovered, resized, the pointer
 // over it) can change what it must show. Redrawing the same picture ten times
 // a second kept a tenth of a core busy for nothing.
-bool CApplication::frameWanted() {
+bool CApplication::frameWanted() { return frameWanted(Platform::millisecondClock()); }
+
+bool CApplication::frameWanted(std::uint32_t nowMs) {
     if (!inBackground()) {
         m_backgroundFrameDrawn = false;
         m_eventsSinceFrame = false;
-        return true;
+        return m_pacer.frameWanted(nowMs, onlyDecorationMoves());
     }
     if (m_backgroundFrameDrawn && !m_eventsSinceFrame) return false;
     m_backgroundFrameDrawn = true;
     m_eventsSinceFrame = false;
     return true;
+}
+
+bool CApplication::onlyDecorationMoves() const {
+    const CScreen* top = topScreen();
+    return m_dialogs.empty() && top != nullptr && top->onlyDecorationMoves();
 }
 
 // Nothing moves in the background, so there is nothing to draw until an event
@@ -205,6 +212,7 @@ bool CApplication::processEvents() {
     while (!m_quit && m_window && m_window->pollEvent(event)) {
         dispatch(event);
         m_eventsSinceFrame = true;
+        m_pacer.onEvent(event.type, Platform::millisecondClock());
     }
     return !m_quit;
 }

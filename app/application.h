@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/core/owned.h"
+#include "app/frame_pacer.h"
 #include "app/input.h"
 #include "app/platform/platform_window.h"
 #include "app/screen.h"
@@ -50,9 +51,16 @@ public:
     void draw();
     // beginFrame of the window, draw, flush and present: one frame on screen.
     void presentFrame();
-    // Whether the loop draws this frame: always while the window is active;
-    // in the background only the first frame and then once after events.
+    // Whether the loop draws this frame. While the window is active: every
+    // step, but only at the calm rate while the screens on show have nothing
+    // but decoration moving and the player is not at the controls (see
+    // CFramePacer); in the background only the first frame and then once
+    // after events. nowMs is the millisecond clock's reading.
     bool frameWanted();
+    bool frameWanted(std::uint32_t nowMs);
+    // True while nothing but decoration moves on what is shown: no dialog is
+    // open and the top screen says so of itself.
+    bool onlyDecorationMoves() const;
     // Inactive or minimized: nothing on the screens moves, and the loop
     // sleeps until an event comes instead of keeping the frame rate.
     bool inBackground() const;
@@ -162,6 +170,7 @@ private:
     bool m_backgroundFrameDrawn = false;  // the picture as the window went to the background is up
     bool m_eventsSinceFrame = false;      // an event came since the last frame was drawn
     std::uint32_t m_backgroundWakeMs = 0;  // when the background wait last ended
+    CFramePacer m_pacer;
 
     std::unique_ptr<CPlatformWindow> m_window;
     CInput m_input;

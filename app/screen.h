@@ -45,6 +45,9 @@ public:
     // True while typed letters are text (a name being entered), so letter
     // keys are not shortcuts.
     virtual bool takesTypedText() const;
+    // True while nothing on this screen moves but decoration the player does
+    // not follow (drawn at a lower rate then); screens say so themselves.
+    virtual bool onlyDecorationMoves() const { return false; }
 
     // Children are not owned: the concrete screen that made them deletes them.
     std::vector<CWidget*> m_children;

@@ -69,9 +69,6 @@ public:
 
     // Fills colour and depth: clear colour (r, g, b, a), depth far.
     virtual void clear(float r, float g, float b, float a) = 0;
-    // Fills depth alone with far, where a kept layer has just covered the
-    // colour of the whole viewport.
-    virtual void clearDepth() = 0;
     // The part of the window drawn to, in window pixels from the bottom left.
     virtual void setViewport(int x, int y, int width, int height) = 0;
     // The clear colour alone, as start-up sets it before the first frame.

@@ -68,18 +68,14 @@ void drawOpaqueWhereItShowsTheSame(const CTexture* texture, Draw draw) {
 }
 
 // Framebuffer objects and the framebuffer blit, where the driver has them:
-// the kept layer then lives in a renderbuffer and goes back as a plain copy
-// of pixels, which the software renderer does as a memory copy instead of
-// texturing every pixel of the screen.
+// the kept layer then lives in a texture attached to a framebuffer object and
+// goes back as a plain copy of pixels, which the software renderer does as a
+// memory copy instead of texturing every pixel of the screen.
 struct BlitEntryPoints {
     PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
     PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
     PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
-    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
-    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
-    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
-    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
-    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
     PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
 
@@ -90,26 +86,19 @@ struct BlitEntryPoints {
         deleteFramebuffers =
             reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(GlExtensions::resolve("glDeleteFramebuffers"));
         bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(GlExtensions::resolve("glBindFramebuffer"));
-        genRenderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(GlExtensions::resolve("glGenRenderbuffers"));
-        deleteRenderbuffers =
-            reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(GlExtensions::resolve("glDeleteRenderbuffers"));
-        bindRenderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(GlExtensions::resolve("glBindRenderbuffer"));
-        renderbufferStorage =
-            reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(GlExtensions::resolve("glRenderbufferStorage"));
-        framebufferRenderbuffer =
-            reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(GlExtensions::resolve("glFramebufferRenderbuffer"));
+        framebufferTexture2D =
+            reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DPROC>(GlExtensions::resolve("glFramebufferTexture2D"));
         checkFramebufferStatus =
             reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(GlExtensions::resolve("glCheckFramebufferStatus"));
         blitFramebuffer = reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(GlExtensions::resolve("glBlitFramebuffer"));
-        return genFramebuffers && deleteFramebuffers && bindFramebuffer && genRenderbuffers && deleteRenderbuffers &&
-               bindRenderbuffer && renderbufferStorage && framebufferRenderbuffer && checkFramebufferStatus &&
-               blitFramebuffer;
+        return genFramebuffers && deleteFramebuffers && bindFramebuffer && framebufferTexture2D &&
+               checkFramebufferStatus && blitFramebuffer;
     }
 };
 
 // The kept picture of the layer: the part of the back buffer the viewport
 // covered, copied aside right after the layer was drawn, and put back pixel
-// for pixel: into a renderbuffer and back with framebuffer blits where the
+// for pixel: into a framebuffer object and back with framebuffer blits where the
 // driver has them, else into a texture drawn texel for pixel. The signature
 // it was drawn with includes the viewport, so a resized window or a new
 // presentation draws it afresh.
@@ -123,7 +112,7 @@ public:
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
         if (viewport[2] <= 0 || viewport[3] <= 0) return;
-        if (keepInRenderbuffer(viewport)) {
+        if (keepInFramebuffer(viewport)) {
             m_signature = signature;
             return;
         }
@@ -148,9 +137,10 @@ public:
     // The kept pixels over the viewport, unblended, one texel a pixel.
     void show() const {
         if (m_framebuffer != 0) {
+            // Kept upside down: turned over again on the way back.
             m_blit.bindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
             m_blit.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            m_blit.blitFramebuffer(0, 0, m_width, m_height, m_x, m_y, m_x + m_width, m_y + m_height,
+            m_blit.blitFramebuffer(0, 0, m_width, m_height, m_x, m_y + m_height, m_x + m_width, m_y,
                                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
             m_blit.bindFramebuffer(GL_FRAMEBUFFER, 0);
             return;
@@ -189,9 +179,9 @@ public:
     void forget() {
         if (m_texture != 0) glDeleteTextures(1, &m_texture);
         if (m_framebuffer != 0) m_blit.deleteFramebuffers(1, &m_framebuffer);
-        if (m_renderbuffer != 0) m_blit.deleteRenderbuffers(1, &m_renderbuffer);
+        if (m_colour != 0) glDeleteTextures(1, &m_colour);
         m_framebuffer = 0;
-        m_renderbuffer = 0;
+        m_colour = 0;
         m_blitTried = false;
         m_blitUsable = false;
         m_texture = 0;
@@ -204,9 +194,17 @@ private:
     // The texture list skips binds of what it believes bound; keep it right.
     static void restoreBinding() { glBindTexture(GL_TEXTURE_2D, CTexture::lastBound()); }
 
-    // False when the driver lacks the blit or the renderbuffer is refused;
-    // the texture then keeps the layer.
-    bool keepInRenderbuffer(const GLint viewport[4]) {
+    // False when the driver lacks the blit or the framebuffer is refused;
+    // the texture drawn as a quad then keeps the layer.
+    //
+    // The software renderer copies a blit as memory only between pictures
+    // of one pixel layout and row order. Its window stores blue, green, red
+    // and a fourth byte, top row first; a framebuffer object stores its
+    // bottom row first. So the kept picture is a texture asked for in that
+    // byte order (unsized RGBA filled from BGRA bytes) and is stored upside
+    // down: a blit that turns it over is, row for row, a straight copy.
+    // Elsewhere both are ordinary blits and give the same picture.
+    bool keepInFramebuffer(const GLint viewport[4]) {
         if (!m_blitTried) {
             m_blitTried = true;
             m_blitUsable = m_blit.load();
@@ -214,19 +212,21 @@ private:
         if (!m_blitUsable) return false;
         if (m_framebuffer == 0 || viewport[2] != m_width || viewport[3] != m_height) {
             if (m_framebuffer == 0) m_blit.genFramebuffers(1, &m_framebuffer);
-            if (m_renderbuffer == 0) m_blit.genRenderbuffers(1, &m_renderbuffer);
-            m_blit.bindRenderbuffer(GL_RENDERBUFFER, m_renderbuffer);
-            m_blit.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, viewport[2], viewport[3]);
-            m_blit.bindRenderbuffer(GL_RENDERBUFFER, 0);
+            if (m_colour == 0) glGenTextures(1, &m_colour);
+            glBindTexture(GL_TEXTURE_2D, m_colour);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, viewport[2], viewport[3], 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+            restoreBinding();
             m_blit.bindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-            m_blit.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_renderbuffer);
+            m_blit.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_colour, 0);
             const bool complete = m_blit.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
             m_blit.bindFramebuffer(GL_FRAMEBUFFER, 0);
             if (!complete) {
                 m_blit.deleteFramebuffers(1, &m_framebuffer);
-                m_blit.deleteRenderbuffers(1, &m_renderbuffer);
+                glDeleteTextures(1, &m_colour);
                 m_framebuffer = 0;
-                m_renderbuffer = 0;
+                m_colour = 0;
                 m_width = 0;
                 m_height = 0;
                 m_blitUsable = false;
@@ -240,11 +240,11 @@ private:
         m_blit.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glReadBuffer(GL_BACK);
         m_blit.bindFramebuffer(GL_DRAW_FRAMEBUFFER, m_framebuffer);
-        // A letterboxed window scissors the screen; in the renderbuffer that
+        // A letterboxed window scissors the screen; in the kept picture that
         // box would cut the copy short.
         const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
         if (scissored) glDisable(GL_SCISSOR_TEST);
-        m_blit.blitFramebuffer(m_x, m_y, m_x + m_width, m_y + m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT,
+        m_blit.blitFramebuffer(m_x, m_y, m_x + m_width, m_y + m_height, 0, m_height, m_width, 0, GL_COLOR_BUFFER_BIT,
                                GL_NEAREST);
         if (scissored) glEnable(GL_SCISSOR_TEST);
         m_blit.bindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -255,7 +255,7 @@ private:
     bool m_blitTried = false;
     bool m_blitUsable = false;
     GLuint m_framebuffer = 0;
-    GLuint m_renderbuffer = 0;
+    GLuint m_colour = 0;  // the kept picture of the framebuffer object
     GLint m_x = 0;
     GLint m_y = 0;
     GLuint m_texture = 0;
@@ -507,7 +507,6 @@ public:
         glClearColor(r, g, b, a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    void clearDepth() override { glClear(GL_DEPTH_BUFFER_BIT); }
     void setViewport(int x, int y, int width, int height) override { glViewport(x, y, width, height); }
     void setClearColor(float r, float g, float b, float a) override { glClearColor(r, g, b, a); }
     void setProjection2D(float width, float height, bool resetTransform) override {

@@ -61,7 +61,6 @@ std::string spriteName(const CSprite& sprite) {
 void CRecordingCanvas::clear(float r, float g, float b, float a) {
     m_calls.push_back("clear " + numbers({r, g, b, a}));
 }
-void CRecordingCanvas::clearDepth() { m_calls.push_back("clear depth"); }
 void CRecordingCanvas::setViewport(int x, int y, int width, int height) {
     m_calls.push_back("viewport " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) + " " +
                       std::to_string(height));

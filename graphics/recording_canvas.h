@@ -19,7 +19,6 @@ public:
     void showKeptLayers(bool on) { m_showKeptLayers = on; }
 
     void clear(float r, float g, float b, float a) override;
-    void clearDepth() override;
     void setViewport(int x, int y, int width, int height) override;
     void setClearColor(float r, float g, float b, float a) override;
     void setProjection2D(float width, float height, bool resetTransform) override;

@@ -410,14 +410,15 @@ void CMainMenuScreen::draw() {
     // The kept picture covers every pixel of the viewport, cleared ones
     // included, so clearing the colour first would only be painted over;
     // on the software renderer that clear cost a pass over the screen of
-    // its own. Depth is cleared either way for what is drawn over the menu.
+    // its own. Depth is not cleared under it either: nothing on the menu,
+    // nor a dialog over it, draws with the depth test, so no depth value is
+    // read or written (in full screen that scissored clear alone cost a
+    // third of the frame).
     CTexture* backdrop = m_resources->texture("m_main_window_back");
     if (c.beginLayer(pictureSignature(backdrop))) {
         c.clear(0.0f, 0.0f, 0.0f, 0.0f);
         c.setDepthTest(false);
         drawMenuBackground(backdrop);
-    } else {
-        c.clearDepth();
     }
     c.endLayer();
     c.setDepthTest(false);

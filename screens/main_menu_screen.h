@@ -54,6 +54,8 @@ public:
     void onDialogClosed(int result, CScreen* dialog) override;
     void onScreenClosed(CScreen* screen) override;
     void onCloseRequest() override;
+    // At rest the dragons alone move (the buttons change only on input).
+    bool onlyDecorationMoves() const override { return m_pendingPush == nullptr; }
     // F11, F1 and M from any screen; true when the key was used.
     bool onShortcutKey(int virtualKey);
 

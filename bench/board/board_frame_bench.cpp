@@ -7,13 +7,15 @@
 // time: median and 99th percentile.
 //
 // With "menu" in place of the level it runs the shipped program up to its
-// main menu instead and times the menu's frames with the dragons flying.
+// main menu instead and times the menu's frames with the dragons flying;
+// "menu-fullscreen" does the same in full screen (under a window manager, on
+// a screen of the size to measure), where the picture is scaled.
 //
 // With a picture path it also saves one frame in the middle of an explosion
 // (for the menu: one frame after the warm-up), a binary PPM, so the look can
 // be compared before and after a change.
 //
-//   DISPLAY=:N SDL_AUDIODRIVER=dummy velmora_board_frame_bench [frames] [level|menu] [picture.ppm]
+//   DISPLAY=:N SDL_AUDIODRIVER=dummy velmora_board_frame_bench [frames] [level|menu|menu-fullscreen] [picture.ppm]
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -179,8 +181,9 @@ void runFrame(CApplication& app, const char* picturePath, bool counted, FrameTim
 }
 
 // The program as a player starts it, in a fresh folder with the built data
-// linked in (its settings, scores and log go there), in an 800 by 600 window.
-int menuFrames(int frames, const char* picturePath) {
+// linked in (its settings, scores and log go there), in an 800 by 600 window
+// or in full screen.
+int menuFrames(int frames, const char* picturePath, bool fullScreen) {
     namespace fs = std::filesystem;
     const fs::path data(VELMORA_DATA_DIR);
     const fs::path folder = fs::temp_directory_path() / ("velmora-menu-frame-" + std::to_string(getpid()));
@@ -193,7 +196,7 @@ int menuFrames(int frames, const char* picturePath) {
     int status = 0;
     {
         CProgram program;
-        program.setStartMode(false);
+        program.setStartMode(fullScreen);
         if (!program.start()) {
             std::fprintf(stderr, "the program did not start: run under an X server\n");
             status = 1;
@@ -205,7 +208,7 @@ int menuFrames(int frames, const char* picturePath) {
             FrameTimes times;
             for (int i = 0; i < kWarmupFrames + frames; ++i)
                 runFrame(*app, i == kWarmupFrames ? picturePath : nullptr, i >= kWarmupFrames, times);
-            std::printf("main menu frame, dragons flying: %d frames\n", frames);
+            std::printf("main menu frame, dragons flying%s: %d frames\n", fullScreen ? ", full screen" : "", frames);
             printTimes(times);
             program.shutDown();
         }
@@ -220,9 +223,10 @@ int menuFrames(int frames, const char* picturePath) {
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 600;
     const bool menu = argc > 2 && std::strcmp(argv[2], "menu") == 0;
+    const bool menuFullScreen = argc > 2 && std::strcmp(argv[2], "menu-fullscreen") == 0;
     const int levelNumber = argc > 2 ? std::atoi(argv[2]) : 100;
     const char* picturePath = argc > 3 ? argv[3] : nullptr;
-    if (menu) return menuFrames(frames, picturePath);
+    if (menu || menuFullScreen) return menuFrames(frames, picturePath, menuFullScreen);
     const int shotFrame = kWarmupFrames + kExplosionEveryFrames - kWarmupFrames % kExplosionEveryFrames +
                           kShotFramesIntoExplosion;
     setenv("SDL_AUDIODRIVER", "dummy", 0);

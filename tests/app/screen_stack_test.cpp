@@ -39,8 +39,11 @@ public:
         return CScreen::onLButtonDown(x, y, flags);
     }
 
+    bool onlyDecorationMoves() const override { return calm; }
+
     const std::string& name() const { return m_name; }
     float lastElapsedMs = -1.0f;
+    bool calm = false;
 
 private:
     static std::string nameOf(CScreen* screen) {
@@ -243,6 +246,39 @@ TEST_F(ScreenStackTest, MusicIsToldToPlayOnlyWhileActive) {
     app->setActive(false);
     app->step(5.0f);
     EXPECT_EQ(calls, std::vector<bool>({true, false}));
+}
+
+// The loop draws at the calm rate only while the top screen says nothing but
+// decoration moves on it and no dialog is open over it; the second of two
+// frames 10 ms apart shows which rate is in force.
+TEST_F(ScreenStackTest, TheCalmRateNeedsACalmTopScreenWithNoDialogOverIt) {
+    struct Case {
+        const char* what;
+        bool menuCalm;
+        bool gameCalm;
+        bool gameOnTop;
+        bool dialogOpen;
+        bool secondFrameDrawn;
+    };
+    const Case cases[] = {
+        {"the calm menu alone", true, false, false, false, false},
+        {"a menu that is not calm", false, false, false, false, true},
+        {"a screen over the calm menu", true, false, true, false, true},
+        {"a calm screen over a menu that is not", false, true, true, false, false},
+        {"a dialog over the calm menu", true, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        ownedApp.reset();
+        app = &ownedApp.emplace("main").object();
+        app->setActive(true);
+        menu.calm = c.menuCalm;
+        game.calm = c.gameCalm;
+        app->pushScreen(&menu);
+        if (c.gameOnTop) app->pushScreen(&game);
+        if (c.dialogOpen) app->pushDialog(&dialog);
+        EXPECT_TRUE(app->frameWanted(1000)) << c.what << ": the first frame";
+        EXPECT_EQ(app->frameWanted(1010), c.secondFrameDrawn) << c.what;
+    }
 }
 
 // --- CScreen base behaviour ---------------------------------------------------

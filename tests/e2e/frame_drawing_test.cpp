@@ -153,15 +153,17 @@ TEST_F(FrameDrawing, MainMenuAndGameFramesDrawBackdropWidgetsBoardAndCursorInOrd
     EXPECT_TRUE(startsWith(menuDrawn.back(), "sprite mui/cursor.tga ")) << menuDrawn.back();
     EXPECT_NE(menuDrawn.back().find(" at 700 500 "), std::string::npos) << menuDrawn.back();
 
-    // Once the canvas has kept the layer, the menu neither clears the colour
-    // under it nor draws the backdrop: the kept picture covers the viewport.
-    // Depth is still cleared, and everything over the layer drawn as before.
+    // Once the canvas has kept the layer, the menu neither clears under it
+    // nor draws the backdrop: the kept picture covers the viewport. Depth is
+    // not cleared either, which holds only while nothing drawn over the
+    // layer uses the depth test; everything over it is drawn as before.
     const Calls keptCalls = recordFrame(run, "main_menu_kept_layer", true);
     const Calls keptDrawn = drawingCalls(keptCalls);
-    EXPECT_TRUE(drawsInOrder(keptCalls, Calls{"begin layer of ", "clear depth", "end layer",
-                                              buttonQuad(*menu.m_game_btn)}));
-    EXPECT_EQ(countStarting(keptCalls, "clear 0 0 0 0"), 0u);
+    EXPECT_TRUE(drawsInOrder(keptCalls, Calls{"begin layer of ", "end layer", buttonQuad(*menu.m_game_btn)}));
+    EXPECT_EQ(countStarting(keptCalls, "clear "), 0u);
     EXPECT_EQ(countStarting(keptCalls, backdrop), 0u);
+    for (const std::string& call : keptDrawn)
+        EXPECT_EQ(stateAt(keptCalls, call, "depth test"), "depth test off") << call;
     for (const CButton* button : {menu.m_game_btn.get(), menu.m_options_btn.get(), menu.m_top_btn.get(),
                                   menu.m_help_btn.get(), menu.m_quit_game_btn.get()}) {
         EXPECT_EQ(stateAt(keptCalls, buttonQuad(*button), "depth test"), "depth test off");

@@ -117,6 +117,9 @@ TEST_F(MenuKeys, TheOptionsAreSetWithKeysAndEscapeBacksOutKeepingWhatTheKeysSet)
     CMainMenuScreen& menu = run.menu();
     const int volumeBefore = config().m_music_volume;
     const bool soundBefore = config().m_sound;
+    // At rest only the dragons move on the menu (drawn at the calm rate);
+    // with a window open over it everything is drawn at the full rate.
+    EXPECT_TRUE(run.app().onlyDecorationMoves()) << "the menu at rest";
     // New Game, Help, Scores, Options.
     for (SDL_Keycode k : {SDLK_TAB, SDLK_DOWN, SDLK_DOWN, SDLK_TAB}) run.key(k);
     ASSERT_EQ(menu.focusRing().focused(), menu.m_options_btn.get());
@@ -124,6 +127,7 @@ TEST_F(MenuKeys, TheOptionsAreSetWithKeysAndEscapeBacksOutKeepingWhatTheKeysSet)
     ASSERT_TRUE(run.runUntil([&] { return menu.optionsWindow() != nullptr && run.inputReceiver() == menu.optionsWindow(); }, 30));
     COptionsWindow& options = *menu.optionsWindow();
     run.frames(3);
+    EXPECT_FALSE(run.app().onlyDecorationMoves()) << "the options window open";
 
     // The slider has the mark; Right twice and Left once move it a step each.
     const float knobBefore = options.m_volume->knobX();
@@ -150,6 +154,7 @@ TEST_F(MenuKeys, TheOptionsAreSetWithKeysAndEscapeBacksOutKeepingWhatTheKeysSet)
     run.frames(2);
     // Back on the menu the mark is on Options, where the player left.
     EXPECT_EQ(menu.focusRing().focused(), menu.m_options_btn.get());
+    EXPECT_TRUE(run.app().onlyDecorationMoves()) << "back on the menu";
     // The mouse hides the mark, and Enter is the menu's old Enter again: the
     // program goes out of the way instead of pressing Options.
     run.move(30.0f, 30.0f);
