@@ -120,10 +120,11 @@ void BoardView::read(const CField& field) {
         for (const CellPos& cell : field.cells()) {
             for (int axis = 0; axis < static_cast<int>(kLineAxes.size()); ++axis) refreshChances(at(cell), axis);
         }
+        m_areas.find(field, m_colors, m_steps);
     } else {
         for (int p : m_changed) refreshChancesAround(p);
+        m_areas.update(field, m_colors, m_steps, m_changed);
     }
-    m_areas.find(field, m_colors, m_steps);
 }
 
 // refreshChancesAround() takes a step's axis to be the step's number halved.
