@@ -366,7 +366,7 @@ bool beforeInRowOrder(CellPos a, CellPos b) { return a.row < b.row || (a.row == 
 void CField::collectActiveBalls() {
     m_active.clear();
     for (const CellPos& cell : m_cells) {
-        CBall* ball = ballAt(cell);
+        CBall* ball = ballOnCell(cell);
         if (ball && isActive(*ball)) m_active.push_back({cell, ball});
     }
     m_activeValid = true;
@@ -395,7 +395,7 @@ bool CField::atRest() const {
                            [](const ActiveBall& active) { return active.ball->state() == CBall::Idle; });
     }
     return std::all_of(m_cells.begin(), m_cells.end(), [this](const CellPos& cell) {
-        const CBall* ball = ballAt(cell);
+        const CBall* ball = ballOnCell(cell);
         return !ball || ball->state() == CBall::Idle;
     });
 }
@@ -415,8 +415,9 @@ bool CField::updateBalls(float dtMs, bool watched) {
     m_moveFinished = false;
     bool died = false;
     for (const CellPos& cell : m_cells) {
-        CBall* ball = ballAt(cell);
-        if (!ball) continue;
+        CBall* ball = ballOnCell(cell);
+        // Most balls rest; their update would do nothing.
+        if (!ball || ball->settled()) continue;
         const bool wasMoving = ball->state() == CBall::Moving;
         if (wasMoving && watched) {
             // The shown path fades behind the rolling ball.

@@ -201,6 +201,11 @@ private:
     void computeSweepDelays();
     int cellCount() const { return static_cast<int>(m_cells.size()); }
     int index(int row, int col) const { return m_geometry.indexOf(row, col); }
+    // ballAt() for one of m_cells, which are always in range: the whole-board
+    // loops of every update skip the range test.
+    CBall* ballOnCell(const CellPos& cell) const {
+        return m_field[static_cast<size_t>(index(cell.row, cell.col))].get();
+    }
     std::unique_ptr<CBall> makeBall(int color, const Vec4& position) const;
     void forgetSpawning(const CBall* ball);
 
