@@ -128,6 +128,15 @@ void CField::buildCells(const LevelDescription& level, std::vector<CellPos>& loc
             }
         }
     }
+    m_pathSteps.assign(static_cast<size_t>(positions) * kNeighbourCount, -1);
+    for (const CellPos& cell : m_cells) {
+        const std::array<CellPos, kNeighbourCount> next = m_geometry.neighbours(cell.row, cell.col);
+        for (size_t k = 0; k < next.size(); ++k) {
+            if (!cellExists(next[k].row, next[k].col)) continue;
+            m_pathSteps[static_cast<size_t>(index(cell.row, cell.col)) * kNeighbourCount + k] =
+                index(next[k].row, next[k].col);
+        }
+    }
 }
 
 void CField::placeFirstBalls(int fillPercent, bool playMode, const std::vector<CellPos>& locked) {

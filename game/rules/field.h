@@ -302,11 +302,14 @@ private:
     CShaker m_shaker;
 
     // Path search scratch, kept between searches.
+    static constexpr size_t kNeighbourCount = 6;
     struct SearchStep {
-        int col;
-        int row;
+        int position;
         int distance;
     };
+    // Per position, its neighbours' positions in the order neighbours() gives
+    // them, -1 where no cell is: six per position, built with the cells.
+    std::vector<int> m_pathSteps;
     mutable std::vector<int> m_pathDistance;
     mutable std::vector<SearchStep> m_pathQueue;
 
