@@ -34,6 +34,9 @@ public:
     void explode(bool withParticles, FieldHost& host);
     void startMoving();
     void update(float dtMs, FieldHost& host);
+    // A resting, fully settled ball of at most the largest size: update()
+    // would change nothing, so a board may skip it.
+    bool settled() const { return m_state == Idle && m_scale <= 1.0f && m_size <= kMaxSizePx; }
 
     // The 25 sparks of an exploding ball.
     static void spawnExplosionParticles(const Vec4& position, FieldHost& host);

@@ -128,6 +128,15 @@ void CField::buildCells(const LevelDescription& level, std::vector<CellPos>& loc
             }
         }
     }
+    m_pathSteps.assign(static_cast<size_t>(positions) * kNeighbourCount, -1);
+    for (const CellPos& cell : m_cells) {
+        const std::array<CellPos, kNeighbourCount> next = m_geometry.neighbours(cell.row, cell.col);
+        for (size_t k = 0; k < next.size(); ++k) {
+            if (!cellExists(next[k].row, next[k].col)) continue;
+            m_pathSteps[static_cast<size_t>(index(cell.row, cell.col)) * kNeighbourCount + k] =
+                index(next[k].row, next[k].col);
+        }
+    }
 }
 
 void CField::placeFirstBalls(int fillPercent, bool playMode, const std::vector<CellPos>& locked) {
@@ -366,7 +375,7 @@ bool beforeInRowOrder(CellPos a, CellPos b) { return a.row < b.row || (a.row == 
 void CField::collectActiveBalls() {
     m_active.clear();
     for (const CellPos& cell : m_cells) {
-        CBall* ball = ballAt(cell);
+        CBall* ball = ballOnCell(cell);
         if (ball && isActive(*ball)) m_active.push_back({cell, ball});
     }
     m_activeValid = true;
@@ -395,7 +404,7 @@ bool CField::atRest() const {
                            [](const ActiveBall& active) { return active.ball->state() == CBall::Idle; });
     }
     return std::all_of(m_cells.begin(), m_cells.end(), [this](const CellPos& cell) {
-        const CBall* ball = ballAt(cell);
+        const CBall* ball = ballOnCell(cell);
         return !ball || ball->state() == CBall::Idle;
     });
 }
@@ -415,8 +424,9 @@ bool CField::updateBalls(float dtMs, bool watched) {
     m_moveFinished = false;
     bool died = false;
     for (const CellPos& cell : m_cells) {
-        CBall* ball = ballAt(cell);
-        if (!ball) continue;
+        CBall* ball = ballOnCell(cell);
+        // Most balls rest; their update would do nothing.
+        if (!ball || ball->settled()) continue;
         const bool wasMoving = ball->state() == CBall::Moving;
         if (wasMoving && watched) {
             // The shown path fades behind the rolling ball.

@@ -201,6 +201,11 @@ private:
     void computeSweepDelays();
     int cellCount() const { return static_cast<int>(m_cells.size()); }
     int index(int row, int col) const { return m_geometry.indexOf(row, col); }
+    // ballAt() for one of m_cells, which are always in range: the whole-board
+    // loops of every update skip the range test.
+    CBall* ballOnCell(const CellPos& cell) const {
+        return m_field[static_cast<size_t>(index(cell.row, cell.col))].get();
+    }
     std::unique_ptr<CBall> makeBall(int color, const Vec4& position) const;
     void forgetSpawning(const CBall* ball);
 
@@ -297,11 +302,14 @@ private:
     CShaker m_shaker;
 
     // Path search scratch, kept between searches.
+    static constexpr size_t kNeighbourCount = 6;
     struct SearchStep {
-        int col;
-        int row;
+        int position;
         int distance;
     };
+    // Per position, its neighbours' positions in the order neighbours() gives
+    // them, -1 where no cell is: six per position, built with the cells.
+    std::vector<int> m_pathSteps;
     mutable std::vector<int> m_pathDistance;
     mutable std::vector<SearchStep> m_pathQueue;
 

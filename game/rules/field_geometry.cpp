@@ -45,9 +45,9 @@ int FieldGeometry::rowOf(int y) const {
     return static_cast<int>(static_cast<float>(fromTop) / kRowHeightPx);
 }
 
-int FieldGeometry::columnOf(int x, int y) const {
-    x = nearBoard(x);
-    const int row = rowOf(y);
+int FieldGeometry::columnOf(int x, int y) const { return columnInRow(nearBoard(x), rowOf(y)); }
+
+int FieldGeometry::columnInRow(int x, int row) const {
     const int shift = std::abs(middleRow() - row) * static_cast<int>(kHalfCellPx);
     const int fromLeft = x - static_cast<int>(kOriginX) - shift + static_cast<int>(kHalfCellPx);
     return fromLeft / static_cast<int>(kCellWidthPx);
@@ -56,7 +56,10 @@ int FieldGeometry::columnOf(int x, int y) const {
 CellPos FieldGeometry::cellAt(float x, float y) const {
     const int ix = nearBoard(x);
     const int iy = nearBoard(y);
-    return {rowOf(iy), columnOf(ix, iy)};
+    // The row once, for both answers: the board effects ask this for every
+    // spark of every update.
+    const int row = rowOf(iy);
+    return {row, columnInRow(ix, row)};
 }
 
 std::array<CellPos, 6> FieldGeometry::neighbours(int row, int col) const {

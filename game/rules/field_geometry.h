@@ -69,6 +69,8 @@ public:
     CellPos step(CellPos from, AxisStep direction) const;
 
 private:
+    // columnOf() for a point already brought near the board, in a known row.
+    int columnInRow(int x, int row) const;
     int m_rows = 0;
     int m_width = 0;
 };

@@ -369,7 +369,7 @@ void CField::endOfLevelTest() {
         return;
     }
     const bool full = std::all_of(m_cells.begin(), m_cells.end(), [this](const CellPos& cell) {
-        const CBall* ball = ballAt(cell);
+        const CBall* ball = ballOnCell(cell);
         return ball && ball->state() == CBall::Idle;
     });
     if (full) {
@@ -381,7 +381,7 @@ void CField::endOfLevelTest() {
 void CField::emptyBoardBonus() {
     if (m_state != Play || m_levelOver) return;
     for (const CellPos& cell : m_cells) {
-        if (ballAt(cell) && cellBackAt(cell.row, cell.col)->state() != CCellBack::Locked) return;
+        if (ballOnCell(cell) && cellBackAt(cell.row, cell.col)->state() != CCellBack::Locked) return;
     }
     placeNewBalls();
     awardPoints(kEmptyBoardBonus, Vec4{400.0f, 300.0f, 0.0f, 0.0f}, true);

@@ -56,33 +56,36 @@ bool CField::findPath(int fromRow, int fromCol, int toRow, int toCol, std::vecto
     // Breadth-first from the target back to the start over a fresh distance
     // grid: -1 a ball, 0 not reached, d the distance from the target (1 there).
     // A cell is marked as a ball when the search first reaches it, so only the
-    // cells the search touches are read.
+    // cells the search touches are read. Positions stand for cells, and each
+    // cell's neighbours come from m_pathSteps in the order neighbours() gives.
     std::vector<int>& distance = m_pathDistance;
     distance.assign(static_cast<size_t>(m_geometry.positionCount()), 0);
     if (!m_geometry.inRange(fromRow, fromCol)) return false;
+    if (!cellExists(toRow, toCol)) return false;
+    const int from = index(fromRow, fromCol);
 
     // A queue: steps are taken from the front (head) and added at the back.
     std::vector<SearchStep>& queue = m_pathQueue;
     queue.clear();
-    queue.push_back({toCol, toRow, 1});
+    queue.push_back({index(toRow, toCol), 1});
     bool reached = false;
     for (size_t head = 0; head < queue.size(); ++head) {
         const SearchStep step = queue[head];
-        if (!cellExists(step.row, step.col)) continue;
-        int& entry = distance[static_cast<size_t>(index(step.row, step.col))];
+        int& entry = distance[static_cast<size_t>(step.position)];
         if (entry != 0) continue;
         // The picked ball does not block itself.
-        if (ballAt(step.row, step.col) && !(step.row == fromRow && step.col == fromCol)) {
+        if (m_field[static_cast<size_t>(step.position)] && step.position != from) {
             entry = -1;
             continue;
         }
         entry = step.distance;
-        if (step.row == fromRow && step.col == fromCol) {
+        if (step.position == from) {
             reached = true;
             break;
         }
-        for (const CellPos& next : m_geometry.neighbours(step.row, step.col)) {
-            queue.push_back({next.col, next.row, step.distance + 1});
+        const int* next = &m_pathSteps[static_cast<size_t>(step.position) * kNeighbourCount];
+        for (size_t k = 0; k < kNeighbourCount; ++k) {
+            if (next[k] >= 0) queue.push_back({next[k], step.distance + 1});
         }
     }
     if (!reached) return false;
@@ -91,29 +94,27 @@ bool CField::findPath(int fromRow, int fromCol, int toRow, int toCol, std::vecto
     // the path last shown wins while it stays a valid next step; otherwise the
     // first neighbour in the fixed order. shown indexes the part of that path
     // still ahead.
+    const int width = m_geometry.width();
+    auto cellOf = [width](int position) { return CellPos{position / width, position % width}; };
     size_t shown = 1;
     out.clear();
     out.push_back({fromRow, fromCol});
-    for (int d = distance[static_cast<size_t>(index(fromRow, fromCol))]; d > 1; --d) {
-        const CellPos current = out.back();
-        CellPos chosen{};
-        bool haveFirst = false;
+    int current = from;
+    for (int d = distance[static_cast<size_t>(from)]; d > 1; --d) {
+        int chosen = -1;
         bool followShown = false;
-        for (const CellPos& next : m_geometry.neighbours(current.row, current.col)) {
-            if (!cellExists(next.row, next.col) || distance[static_cast<size_t>(index(next.row, next.col))] != d - 1) {
-                continue;
-            }
-            if (!haveFirst) {
-                chosen = next;
-                haveFirst = true;
-            }
-            if (shown < m_lastPath.size() && m_lastPath[shown] == next) followShown = true;
+        const int* next = &m_pathSteps[static_cast<size_t>(current) * kNeighbourCount];
+        for (size_t k = 0; k < kNeighbourCount; ++k) {
+            if (next[k] < 0 || distance[static_cast<size_t>(next[k])] != d - 1) continue;
+            if (chosen < 0) chosen = next[k];
+            if (shown < m_lastPath.size() && m_lastPath[shown] == cellOf(next[k])) followShown = true;
         }
         if (followShown) {
-            chosen = m_lastPath[shown];
+            chosen = index(m_lastPath[shown].row, m_lastPath[shown].col);
             ++shown;
         }
-        out.push_back(chosen);
+        out.push_back(cellOf(chosen));
+        current = chosen;
     }
     return true;
 }

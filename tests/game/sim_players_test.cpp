@@ -165,6 +165,80 @@ TEST(SimPlayers, ASeedFixesEveryBotsMoves) {
     }
 }
 
+// A view that follows one board from move to move works out only what the
+// changed cells can have changed; it must answer exactly as a view that reads
+// the board afresh: the same line chances, the same free areas, the same
+// reachable cells.
+TEST(SimPlayers, AViewKeptAcrossChangesAnswersAsAFreshOne) {
+    struct Edit {
+        CellPos from;  // {-1, -1}: put a ball of the colour on to
+        CellPos to;
+        int color;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Ball> balls;
+        std::vector<Edit> edits;
+    };
+    // Row 4 runs right across the 9-row board; alternating colours make no line.
+    std::vector<Ball> wall;
+    for (int col = 0; col < 9; ++col) wall.push_back({{4, col}, col % 2 == 0 ? kRed : kBlue});
+    std::vector<Ball> openWall(wall.begin(), wall.end() - 1);
+    const Case cases[] = {
+        {"the last ball of a wall splits the free cells", openWall, {{{-1, -1}, {4, 8}, kRed}}},
+        {"a ball leaving a wall joins them again", wall, {{{4, 8}, {0, 0}, 0}}},
+        {"balls put and moved inside one area", {{{4, 4}, kRed}, {{2, 2}, kBlue}},
+         {{{-1, -1}, {6, 3}, kBlue}, {{2, 2}, {7, 1}, 0}, {{-1, -1}, {3, 3}, kRed}}},
+        // (4, 0) waits for a red beside two; the second red leaving takes that
+        // chance away two cells off.
+        {"a run losing a ball away from its free end", {{{4, 1}, kRed}, {{4, 2}, kRed}},
+         {{{4, 2}, {0, 4}, 0}}},
+        // Jokers join any colour: a red beyond them names the line's colour.
+        {"a colour named past jokers", {{{2, 1}, CBall::kJoker}, {{2, 2}, kBlue}},
+         {{{-1, -1}, {2, 3}, kBlue}, {{-1, -1}, {2, 4}, kRed}}},
+    };
+    for (const Case& c : cases) {
+        auto field = boardWith(c.balls);
+        BoardView kept;
+        kept.read(*field);
+        for (const Edit& edit : c.edits) {
+            if (edit.from.row < 0) {
+                ASSERT_NE(field->putBall(edit.to.row, edit.to.col, edit.color), nullptr) << c.name;
+            } else {
+                ASSERT_GE(field->pickUp(edit.from.row, edit.from.col), 0) << c.name;
+                ASSERT_TRUE(field->moveSelectedTo(edit.to.row, edit.to.col)) << c.name;
+                settle(*field);
+            }
+            kept.read(*field);
+            BoardView fresh;
+            fresh.read(*field);
+            std::vector<int> keptCells, freshCells;
+            std::vector<uint32_t> keptColors, freshColors;
+            kept.lineChances(keptCells, keptColors);
+            fresh.lineChances(freshCells, freshColors);
+            EXPECT_EQ(keptCells, freshCells) << c.name;
+            EXPECT_EQ(keptColors, freshColors) << c.name;
+            const FieldGeometry& g = field->geometry();
+            for (const CellPos& a : field->cells()) {
+                if (fresh.colorAt(a) != -1) {
+                    std::vector<CellPos> keptReach, freshReach;
+                    kept.reachable(a, keptReach);
+                    fresh.reachable(a, freshReach);
+                    EXPECT_TRUE(keptReach == freshReach) << c.name << " from " << a.row << "," << a.col;
+                    continue;
+                }
+                for (const CellPos& b : field->cells()) {
+                    if (fresh.colorAt(b) != -1) continue;
+                    const int pa = g.indexOf(a.row, a.col);
+                    const int pb = g.indexOf(b.row, b.col);
+                    EXPECT_EQ(kept.areaOf(pa) == kept.areaOf(pb), fresh.areaOf(pa) == fresh.areaOf(pb))
+                        << c.name << ": " << a.row << "," << a.col << " and " << b.row << "," << b.col;
+                }
+            }
+        }
+    }
+}
+
 TEST(SimPlayers, NoMoveWhenNoBallCanRoll) {
     auto field = makePlayBoard(nullptr);
     field->setCellState(8, 4, CCellBack::Locked);  // the anchor, the only ball, is stuck

@@ -38,14 +38,12 @@ void buildStepTable(const FieldGeometry& g, std::vector<int>& steps, int& rows, 
 void FreeAreas::find(const CField& field, const std::vector<int>& colors, const std::vector<int>& steps) {
     const FieldGeometry& g = field.geometry();
     label.assign(static_cast<size_t>(g.positionCount()), -1);
-    m_free.clear();
     m_listed = false;
     size_t count = 0;
     // The board's cells come in row order, which is ascending position.
     for (const CellPos& start : field.cells()) {
         const int s = g.indexOf(start.row, start.col);
         if (colors[static_cast<size_t>(s)] != -1) continue;
-        m_free.push_back(s);
         if (label[static_cast<size_t>(s)] >= 0) continue;
         label[static_cast<size_t>(s)] = static_cast<int>(count);
         m_stack.push_back(s);
@@ -68,8 +66,58 @@ void FreeAreas::list() const {
     if (m_listed) return;
     if (m_cells.size() < m_count) m_cells.resize(m_count);
     for (size_t area = 0; area < m_count; ++area) m_cells[area].clear();
-    for (int position : m_free) m_cells[static_cast<size_t>(label[static_cast<size_t>(position)])].push_back(position);
+    // Only free cells carry a label; positions ascend in row order.
+    for (size_t position = 0; position < label.size(); ++position) {
+        const int area = label[position];
+        if (area >= 0) m_cells[static_cast<size_t>(area)].push_back(static_cast<int>(position));
+    }
     m_listed = true;
+}
+
+void FreeAreas::update(const CField& field, const std::vector<int>& colors, const std::vector<int>& steps,
+                       const std::vector<int>& changed) {
+    // The six neighbours around a cell, each beside the next and the last
+    // beside the first: west, north-west, north-east, east, south-east,
+    // south-west.
+    static constexpr AxisStep kRing[kDirections] = {AxisStep::West,      AxisStep::NorthWest, AxisStep::NorthEast,
+                                                    AxisStep::East,      AxisStep::SouthEast, AxisStep::SouthWest};
+    auto freeAt = [&](int position) { return position >= 0 && label[static_cast<size_t>(position)] >= 0; };
+    m_listed = false;
+    // label holds the areas as they stand after the changes taken so far.
+    for (int p : changed) {
+        const size_t i = static_cast<size_t>(p);
+        const bool wasFree = label[i] >= 0;
+        const bool isFree = colors[i] == -1;
+        if (wasFree == isFree) continue;
+        int ring[kDirections];
+        for (int k = 0; k < kDirections; ++k) ring[k] = steps[i * kDirections + static_cast<size_t>(kRing[k])];
+        if (!isFree) {
+            // Its free neighbours stay joined through each other when they
+            // form one unbroken arc around it.
+            int arcs = 0;
+            for (int k = 0; k < kDirections; ++k) {
+                if (freeAt(ring[k]) && !freeAt(ring[(k + kDirections - 1) % kDirections])) ++arcs;
+            }
+            if (arcs > 1) {
+                find(field, colors, steps);
+                return;
+            }
+            label[i] = -1;
+            continue;
+        }
+        int area = -1;
+        for (int n : ring) {
+            if (!freeAt(n)) continue;
+            const int other = label[static_cast<size_t>(n)];
+            if (area >= 0 && other != area) {
+                find(field, colors, steps);
+                return;
+            }
+            area = other;
+        }
+        if (area < 0) area = static_cast<int>(m_count++);
+        label[i] = area;
+    }
 }
 
 void FreeAreas::cellsOf(const std::vector<int>& areas, std::vector<int>& out) const {

@@ -27,6 +27,13 @@ struct FreeAreas {
     std::vector<int> label;
     // colors: per position -1 free, else taken or not a cell.
     void find(const CField& field, const std::vector<int>& colors, const std::vector<int>& steps);
+    // The areas after the positions in changed took the colours now in
+    // colors, found from the areas before where the change is local: a cell
+    // taken whose free neighbours stay joined around it, a cell freed beside
+    // at most one area. Anything else is found afresh. Labels may differ from
+    // find()'s, but the same cells share one.
+    void update(const CField& field, const std::vector<int>& colors, const std::vector<int>& steps,
+                const std::vector<int>& changed);
     // The free cells of the given areas, ascending.
     void cellsOf(const std::vector<int>& areas, std::vector<int>& out) const;
 
@@ -34,7 +41,6 @@ private:
     // Each area's cells are listed only when first asked for: a bot that
     // finds its move by the labels alone never needs them.
     void list() const;
-    std::vector<int> m_free;  // the free positions, ascending
     size_t m_count = 0;
     std::vector<int> m_stack;
     mutable std::vector<std::vector<int>> m_cells;

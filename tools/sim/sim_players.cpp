@@ -90,20 +90,72 @@ CellPos BoardView::cellOf(int position) const {
 }
 
 void BoardView::read(const CField& field) {
-    m_field = &field;
     const FieldGeometry& g = field.geometry();
+    const int rows = m_stepRows;
+    const int width = m_stepWidth;
     buildStepTable(g, m_steps, m_stepRows, m_stepWidth);
     const size_t positions = static_cast<size_t>(g.positionCount());
-    m_colors.assign(positions, -2);
-    m_movable.assign(positions, 0);
+    // Another board, or one of another shape, is read afresh.
+    const bool fresh = m_field != &field || rows != m_stepRows || width != m_stepWidth || m_colors.size() != positions;
+    m_field = &field;
+    if (fresh) {
+        m_colors.assign(positions, -2);
+        m_movable.assign(positions, 0);
+        m_chances.assign(positions, 0);
+        m_axisChances.assign(positions * kLineAxes.size(), 0);
+    }
+    m_changed.clear();
     for (const CellPos& cell : field.cells()) {
         const CBall* ball = field.ballAt(cell);
         const size_t i = static_cast<size_t>(at(cell));
-        m_colors[i] = ball ? ball->color() : -1;
+        const int color = ball ? ball->color() : -1;
+        if (m_colors[i] != color) {
+            m_colors[i] = color;
+            m_changed.push_back(static_cast<int>(i));
+        }
         m_movable[i] = ball && ball->state() == CBall::Idle &&
                        field.cellBackAt(cell.row, cell.col)->state() != CCellBack::Locked;
     }
-    m_areas.find(field, m_colors, m_steps);
+    if (fresh) {
+        for (const CellPos& cell : field.cells()) {
+            for (int axis = 0; axis < static_cast<int>(kLineAxes.size()); ++axis) refreshChances(at(cell), axis);
+        }
+        m_areas.find(field, m_colors, m_steps);
+    } else {
+        for (int p : m_changed) refreshChancesAround(p);
+        m_areas.update(field, m_colors, m_steps, m_changed);
+    }
+}
+
+// refreshChancesAround() takes a step's axis to be the step's number halved.
+constexpr bool stepsPairedByAxis() {
+    for (size_t axis = 0; axis < kLineAxes.size(); ++axis) {
+        if (static_cast<size_t>(kLineAxes[axis].first) / 2 != axis ||
+            static_cast<size_t>(kLineAxes[axis].opposite) / 2 != axis) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(stepsPairedByAxis(), "each axis's two steps are numbered 2a and 2a + 1");
+
+void BoardView::refreshChances(int t, int axisIndex) {
+    const size_t i = static_cast<size_t>(t);
+    uint32_t* parts = &m_axisChances[i * kLineAxes.size()];
+    parts[axisIndex] = m_colors[i] == -1 ? chancesAt(t, axisIndex) : 0u;
+    m_chances[i] = parts[0] | parts[1] | parts[2];
+}
+
+void BoardView::refreshChancesAround(int p) {
+    for (int axis = 0; axis < static_cast<int>(kLineAxes.size()); ++axis) refreshChances(p, axis);
+    for (int d = 0; d < kDirections; ++d) {
+        int next = m_steps[static_cast<size_t>(p * kDirections + d)];
+        while (next >= 0 && m_colors[static_cast<size_t>(next)] >= 0) {
+            next = m_steps[static_cast<size_t>(next * kDirections + d)];
+        }
+        // Steps come in pairs, one axis each (see AxisStep and kLineAxes).
+        if (next >= 0 && m_colors[static_cast<size_t>(next)] == -1) refreshChances(next, d / 2);
+    }
 }
 
 int BoardView::colorAt(CellPos cell) const {
@@ -167,57 +219,54 @@ void BoardView::besideChances(std::vector<int>& cells, std::vector<uint32_t>& co
 void BoardView::lineChances(std::vector<int>& cells, std::vector<uint32_t>& colors) const {
     cells.clear();
     colors.clear();
-    auto entryAt = [&](int position) { return position < 0 ? -2 : m_colors[static_cast<size_t>(position)]; };
-    for (const CellPos& cell : m_field->cells()) {
-        const int t = at(cell);
-        if (m_colors[static_cast<size_t>(t)] != -1) continue;
-        uint32_t mask = 0;
-        for (const Axis& axis : kLineAxes) {
-            // A line through the cell needs a ball beside it on the axis.
-            if (entryAt(m_steps[static_cast<size_t>(t * kDirections + static_cast<int>(axis.first))]) < 0 &&
-                entryAt(m_steps[static_cast<size_t>(t * kDirections + static_cast<int>(axis.opposite))]) < 0) {
-                continue;
-            }
-            // Special balls next to the cell join any colour; the first
-            // regular ball beyond them on each side names the colour a line
-            // could have.
-            int specials = 0;
-            int named[2] = {-1, -1};
-            int side = 0;
-            for (AxisStep direction : {axis.first, axis.opposite}) {
-                const int d = static_cast<int>(direction);
-                int next = m_steps[static_cast<size_t>(t * kDirections + d)];
-                int entry = entryAt(next);
-                while (entry >= 0 && CBall::isSpecial(entry)) {
-                    ++specials;
-                    next = m_steps[static_cast<size_t>(next * kDirections + d)];
-                    entry = entryAt(next);
-                }
-                if (entry >= 0) named[side] = entry;
-                ++side;
-            }
-            if (1 + specials >= kMinLine) {
-                mask = ~0u;
-                break;
-            }
-            for (int color : named) {
-                if (color < 0 || (mask & (1u << color))) continue;
-                int run = 1;
-                for (AxisStep direction : {axis.first, axis.opposite}) {
-                    const int d = static_cast<int>(direction);
-                    for (int next = m_steps[static_cast<size_t>(t * kDirections + d)];
-                         matches(entryAt(next), color); next = m_steps[static_cast<size_t>(next * kDirections + d)]) {
-                        ++run;
-                    }
-                }
-                if (run >= kMinLine) mask |= 1u << color;
-            }
-        }
-        if (mask) {
-            cells.push_back(t);
-            colors.push_back(mask);
-        }
+    // Positions ascend in row order; only free cells carry bits.
+    for (size_t t = 0; t < m_chances.size(); ++t) {
+        if (!m_chances[t]) continue;
+        cells.push_back(static_cast<int>(t));
+        colors.push_back(m_chances[t]);
     }
+}
+
+uint32_t BoardView::chancesAt(int t, int axisIndex) const {
+    auto entryAt = [&](int position) { return position < 0 ? -2 : m_colors[static_cast<size_t>(position)]; };
+    const Axis& axis = kLineAxes[static_cast<size_t>(axisIndex)];
+    // A line through the cell needs a ball beside it on the axis.
+    if (entryAt(m_steps[static_cast<size_t>(t * kDirections + static_cast<int>(axis.first))]) < 0 &&
+        entryAt(m_steps[static_cast<size_t>(t * kDirections + static_cast<int>(axis.opposite))]) < 0) {
+        return 0;
+    }
+    // Special balls next to the cell join any colour; the first regular ball
+    // beyond them on each side names the colour a line could have.
+    int specials = 0;
+    int named[2] = {-1, -1};
+    int side = 0;
+    for (AxisStep direction : {axis.first, axis.opposite}) {
+        const int d = static_cast<int>(direction);
+        int next = m_steps[static_cast<size_t>(t * kDirections + d)];
+        int entry = entryAt(next);
+        while (entry >= 0 && CBall::isSpecial(entry)) {
+            ++specials;
+            next = m_steps[static_cast<size_t>(next * kDirections + d)];
+            entry = entryAt(next);
+        }
+        if (entry >= 0) named[side] = entry;
+        ++side;
+    }
+    if (1 + specials >= kMinLine) return ~0u;
+    uint32_t mask = 0;
+    for (int color : named) {
+        if (color < 0 || (mask & (1u << color))) continue;
+        int run = 1;
+        for (AxisStep direction : {axis.first, axis.opposite}) {
+            const int d = static_cast<int>(direction);
+            for (int next = m_steps[static_cast<size_t>(t * kDirections + d)]; matches(entryAt(next), color);
+                 next = m_steps[static_cast<size_t>(next * kDirections + d)]) {
+                ++run;
+            }
+        }
+        if (run >= kMinLine) mask |= 1u << color;
+    }
+    return mask;
 }
 
 bool BoardView::besideColor(CellPos to, CellPos from, int color) const {

@@ -36,6 +36,8 @@ const char* botKindName(BotKind kind);
 // need cleaning, and the free areas a ball next to them can roll into.
 class BoardView {
 public:
+    // Reads the board; a view that read this board before works out only
+    // what the cells that changed since then can have changed.
     void read(const CField& field);
     // -1 free, -2 off the board or a hole, else the ball's colour.
     int colorAt(CellPos cell) const;
@@ -68,6 +70,16 @@ public:
 
 private:
     int at(CellPos cell) const;
+    // The colours that would stand in a line on the free position t along
+    // one of kLineAxes.
+    uint32_t chancesAt(int t, int axisIndex) const;
+    void refreshChances(int t, int axisIndex);
+    // After position p changed: p itself and, on each side, the first free
+    // cell past the balls that follow it are the only cells whose chances
+    // can have changed, because a cell's chances along an axis read only the
+    // balls in an unbroken stretch beside it and the cell just past them; and
+    // for those cells only along the axis that leads to p.
+    void refreshChancesAround(int p);
     const CField* m_field = nullptr;
     // Per position, as the strong bot reads the board: colours (-2 where no
     // cell is), the grid's steps and the free areas.
@@ -77,6 +89,11 @@ private:
     int m_stepWidth = -1;
     FreeAreas m_areas;
     std::vector<char> m_movable;
+    // Per position, lineChances()' colour bits (0 where no line can stand),
+    // kept from one read to the next, and the positions that read changed.
+    std::vector<uint32_t> m_chances;
+    std::vector<uint32_t> m_axisChances;  // three per position, one per axis
+    std::vector<int> m_changed;
     mutable std::vector<int> m_areasNear;
     mutable std::vector<int> m_cellsNear;
 };
