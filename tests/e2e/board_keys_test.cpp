@@ -240,9 +240,16 @@ TEST_F(BoardKeys, AGameControllerMovesTheCursorPicksPutsBackAndOpensTheMenu) {
 
     // Held to the right, the stick repeats like a held key: from the row's
     // left end to its right end.
+    // The repeat goes by the clock, as a held key's does, and these frames
+    // follow each other as fast as they are drawn: wait on the clock, with
+    // room for the first delay and the two repeats several times over.
     padStick(run, SDL_CONTROLLER_AXIS_LEFTX, 32767);
     EXPECT_EQ(view.cursorCell(), (CellPos{2, 1}));
-    ASSERT_TRUE(run.runUntil([&] { return view.cursorCell() == CellPos{2, 4}; }, 300))
+    const Uint32 held = SDL_GetTicks();
+    while (view.cursorCell() != CellPos{2, 4} &&
+           SDL_GetTicks() - held < 4 * (GamepadKeys::kFirstRepeatMs + 2 * GamepadKeys::kRepeatMs))
+        run.frame();
+    ASSERT_EQ(view.cursorCell(), (CellPos{2, 4}))
         << "a held stick did not repeat; the cursor is at " << cellText(view.cursorCell());
     padStick(run, SDL_CONTROLLER_AXIS_LEFTX, 0);
 
