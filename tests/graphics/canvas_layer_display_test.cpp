@@ -17,15 +17,6 @@ struct Box {
     int x, y, width, height;
 };
 
-// The whole back buffer, bottom row first.
-std::vector<unsigned char> backBuffer() {
-    std::vector<unsigned char> rgba(static_cast<size_t>(GlWindow::kWidth) * GlWindow::kHeight * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, GlWindow::kWidth, GlWindow::kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
-}
-
 void clearAll(float r, float g, float b) {
     glDisable(GL_SCISSOR_TEST);
     glClearColor(r, g, b, 1.0f);
@@ -88,14 +79,14 @@ TEST_F(CanvasLayerDisplay, AKeptLayerComesBackAsDrawnInsideItsViewportOnly) {
         ASSERT_TRUE(canvas().beginLayer(signature)) << "a layer never drawn must be drawn";
         drawPattern();
         canvas().endLayer();
-        const std::vector<unsigned char> drawn = backBuffer();
+        const std::vector<unsigned char> drawn = GlWindow::backBuffer();
 
         // Another frame: the screen is something else until the layer is put back.
         clearAll(0.5f, 0.5f, 0.5f);
         if (c.scissored) glEnable(GL_SCISSOR_TEST);
         EXPECT_FALSE(canvas().beginLayer(signature)) << "the same signature shows the kept layer";
         canvas().endLayer();
-        const std::vector<unsigned char> shown = backBuffer();
+        const std::vector<unsigned char> shown = GlWindow::backBuffer();
 
         // The grey of the second frame, where it stays: outside the viewport.
         const unsigned char grey[3] = {shown[0], shown[1], shown[2]};

@@ -118,14 +118,6 @@ std::vector<CanvasSquare> makeSquares() {
     return squares;
 }
 
-std::vector<unsigned char> backBuffer() {
-    std::vector<unsigned char> rgba(static_cast<size_t>(GlWindow::kWidth) * GlWindow::kHeight * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, GlWindow::kWidth, GlWindow::kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
-}
-
 class CanvasSquaresDisplay : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_window = std::make_unique<GlWindow>(); }
@@ -191,7 +183,7 @@ TEST_F(CanvasSquaresDisplay, PointsShowWhatQuadsShowAndTheRestGoAsQuads) {
             const unsigned long long before = squaresDrawnAsPoints();
             canvas().drawSquares(squares);
             asPoints[pointsAllowed] = squaresDrawnAsPoints() - before;
-            pictures[pointsAllowed] = backBuffer();
+            pictures[pointsAllowed] = GlWindow::backBuffer();
             glDisable(GL_SCISSOR_TEST);
             canvas().setTexturing(false);
             canvas().setColor(1.0f, 1.0f, 1.0f, 1.0f);

@@ -7,6 +7,8 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstddef>
+#include <vector>
 
 #include "graphics/gl_extensions.h"
 
@@ -71,6 +73,15 @@ public:
         glReadBuffer(GL_BACK);
         glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         return {rgba[0], rgba[1], rgba[2]};
+    }
+
+    // The whole back buffer as RGBA, bottom row first.
+    static std::vector<unsigned char> backBuffer() {
+        std::vector<unsigned char> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
     }
 
     void swap() { SDL_GL_SwapWindow(m_window); }
