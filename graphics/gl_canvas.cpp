@@ -82,17 +82,13 @@ struct BlitEntryPoints {
     // Asked of the current context; all or nothing.
     bool load() {
         if (!GlExtensions::listHas(GlExtensions::extensionString(), "GL_ARB_framebuffer_object")) return false;
-        genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(GlExtensions::resolve("glGenFramebuffers"));
-        deleteFramebuffers =
-            reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(GlExtensions::resolve("glDeleteFramebuffers"));
-        bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(GlExtensions::resolve("glBindFramebuffer"));
-        framebufferTexture2D =
-            reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DPROC>(GlExtensions::resolve("glFramebufferTexture2D"));
-        checkFramebufferStatus =
-            reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(GlExtensions::resolve("glCheckFramebufferStatus"));
-        blitFramebuffer = reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(GlExtensions::resolve("glBlitFramebuffer"));
-        return genFramebuffers && deleteFramebuffers && bindFramebuffer && framebufferTexture2D &&
-               checkFramebufferStatus && blitFramebuffer;
+        using GlExtensions::resolveInto;
+        return resolveInto(genFramebuffers, "glGenFramebuffers") &&
+               resolveInto(deleteFramebuffers, "glDeleteFramebuffers") &&
+               resolveInto(bindFramebuffer, "glBindFramebuffer") &&
+               resolveInto(framebufferTexture2D, "glFramebufferTexture2D") &&
+               resolveInto(checkFramebufferStatus, "glCheckFramebufferStatus") &&
+               resolveInto(blitFramebuffer, "glBlitFramebuffer");
     }
 };
 
@@ -377,13 +373,9 @@ private:
         PFNGLUNIFORM1IPROC uniform1i = nullptr;
         PFNGLVERTEXATTRIB1FPROC vertexAttrib1f = nullptr;
 
-        template <typename F>
-        static bool find(F& entry, const char* name) {
-            entry = reinterpret_cast<F>(GlExtensions::resolve(name));
-            return entry != nullptr;
-        }
         // All or nothing.
         bool load() {
+            const auto find = [](auto& entry, const char* name) { return GlExtensions::resolveInto(entry, name); };
             return find(createShader, "glCreateShader") && find(shaderSource, "glShaderSource") &&
                    find(compileShader, "glCompileShader") && find(getShaderiv, "glGetShaderiv") &&
                    find(deleteShader, "glDeleteShader") && find(createProgram, "glCreateProgram") &&

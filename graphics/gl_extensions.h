@@ -10,6 +10,13 @@ using ProcResolver = void* (*)(const char* name);
 
 void setProcResolver(ProcResolver resolver);
 void* resolve(const char* name);
+// Looks an entry point up into its typed pointer; false when the driver has
+// none by that name.
+template <typename Entry>
+bool resolveInto(Entry& entry, const char* name) {
+    entry = reinterpret_cast<Entry>(resolve(name));
+    return entry != nullptr;
+}
 // The space-separated extension names of the current context; null without one.
 const char* extensionString();
 // Whether a space-separated list names the extension as a whole word (a name

@@ -103,8 +103,8 @@ void CTexture::upload() {
 }
 
 void CTexture::uploadCompressed(const CImage& image, unsigned format) {
-    const auto compressedTexImage2D = reinterpret_cast<PFNGLCOMPRESSEDTEXIMAGE2DARBPROC>(
-        GlExtensions::resolve("glCompressedTexImage2DARB"));
+    PFNGLCOMPRESSEDTEXIMAGE2DARBPROC compressedTexImage2D = nullptr;
+    GlExtensions::resolveInto(compressedTexImage2D, "glCompressedTexImage2DARB");
     if (!compressedTexImage2D) {
         logMessage("No compressed texture upload for \"%s\"", m_name.c_str());
         uploadPlaceholder();
