@@ -403,6 +403,18 @@ void CMainMenuScreen::showKeptGameOnGameButton() {
     if (label != nullptr) m_game_btn->m_texture = label;
 }
 
+// While the canvas keeps the backdrop's picture as its layer, the 1024 by
+// 1024 texture (4 MB) is needed only to draw that layer again: after a new
+// window size, or back from a game whose board took the layer. So it goes once
+// the layer has stood for a while and is read again when it is next drawn.
+// The wait keeps a window being resized from reading the picture at every
+// step; a canvas that keeps no layer never gets here and keeps the texture.
+void CMainMenuScreen::releaseKeptBackdrop(CTexture* backdrop) {
+    if (backdrop == nullptr || !backdrop->isUploaded()) return;
+    if (++m_framesFromKeptBackdrop < kFramesBeforeBackdropGoes) return;
+    backdrop->unload();
+}
+
 void CMainMenuScreen::draw() {
     CCanvas& c = canvas();
     // The backdrop never moves: the canvas may keep it as a layer and put
@@ -416,9 +428,12 @@ void CMainMenuScreen::draw() {
     // third of the frame).
     CTexture* backdrop = m_resources->texture("m_main_window_back");
     if (c.beginLayer(pictureSignature(backdrop))) {
+        m_framesFromKeptBackdrop = 0;
         c.clear(0.0f, 0.0f, 0.0f, 0.0f);
         c.setDepthTest(false);
         drawMenuBackground(backdrop);
+    } else {
+        releaseKeptBackdrop(backdrop);
     }
     c.endLayer();
     c.setDepthTest(false);

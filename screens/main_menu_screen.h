@@ -28,6 +28,9 @@ public:
     // Pictures of the game button without and with a kept game.
     static constexpr const char* kNewGameLabel = "m_new_game_btn";
     static constexpr const char* kContinueLabel = "m_continuesaved_btn";
+    // Frames the canvas shows the backdrop from its kept layer before the
+    // backdrop's own texture is let go.
+    static constexpr int kFramesBeforeBackdropGoes = 60;
     static constexpr const char* kSavedGameFile = "data/saved.dat";
     static constexpr const char* kMenuTrack = "music/menu.xm";
     static constexpr const char* kHeaderKey = "menudata.gamename";
@@ -86,6 +89,7 @@ private:
     void restartMenuMusic();
     void showKeptGameOnGameButton();
     void openHelp();
+    void releaseKeptBackdrop(CTexture* backdrop);
     CPoint fromClient(int x, int y) const override;
     void onPointerUsed() override;
 
@@ -108,4 +112,6 @@ private:
     // is still popping the closed one would let the menu's activation run
     // over the new screen's.
     CScreen* m_pendingPush = nullptr;
+    // Frames drawn from the kept backdrop since it was last drawn itself.
+    int m_framesFromKeptBackdrop = 0;
 };

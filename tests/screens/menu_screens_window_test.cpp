@@ -28,6 +28,7 @@
 #include "files/property_file.h"
 #include "files/resource_pack.h"
 #include "game/game_resources.h"
+#include "graphics/canvas.h"
 #include "png_writer.h"
 #include "screens/continue_dialog.h"
 #include "screens/enter_name_dialog.h"
@@ -539,6 +540,37 @@ TEST_F(MenuScreensWindowTest, AClosedWindowLetsItsBackgroundGoUntilItOpensAgain)
         }
     }
     EXPECT_TRUE(pictures->texture("m_main_window_back")->isUploaded()) << "the menu's background stays";
+}
+
+// The menu's backdrop texture is needed only to draw the canvas's kept layer:
+// it goes while the layer stands and is read again when something else took
+// the layer, as a game's board does. The menu looks the same throughout.
+TEST_F(MenuScreensWindowTest, TheMenuLetsItsBackdropGoWhileTheCanvasKeepsItsPicture) {
+    config().m_show_dragons = false;
+    createMenu();
+    CTexture* backdrop = interfaceResources()->texture("m_main_window_back");
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_TRUE(backdrop->isUploaded()) << "just drawn";
+    // The rows above the parked cursor, which may move on its own.
+    const auto menuRows = [this] {
+        auto picture = frame();
+        picture.resize(static_cast<size_t>(800) * 500 * 3);
+        return picture;
+    };
+    const auto shown = menuRows();
+    EXPECT_GT(colourCount(shown, 0, 0, 800, 500), 16);
+
+    frames(CMainMenuScreen::kFramesBeforeBackdropGoes);
+    EXPECT_FALSE(backdrop->isUploaded()) << "the kept layer stood long enough";
+    EXPECT_EQ(backdrop->glName(), 0u);
+    EXPECT_TRUE(menuRows() == shown) << "shown from the kept layer";
+
+    CCanvas& c = canvas();
+    if (c.beginLayer({-1.0f})) c.clear(0.0f, 0.0f, 0.0f, 1.0f);
+    c.endLayer();
+    frames(1);
+    EXPECT_TRUE(backdrop->isUploaded()) << "read again to draw the layer afresh";
+    EXPECT_TRUE(menuRows() == shown) << "drawn again alike";
 }
 
 TEST_F(MenuScreensWindowTest, HelpPagesForwardAndBackWithinTheBook) {
