@@ -4,7 +4,8 @@
 // splash), to the main menu's first frame (the menu takes clicks from then
 // on), the resident memory at the menu (now and peak), what a frame of the
 // menu costs afterwards with its dragons flying (CPU per frame, median over two
-// seconds of frames drawn back to back), and the resident memory once a level
+// seconds of frames drawn back to back), the resident memory after those
+// frames (the menu as a player sees it standing), and the resident memory once a level
 // has been started from the menu (through the level choice, shown for half a
 // second) and played for a second. Prints every run
 // and the minimum, median and maximum of each figure. The CPU time counts the
@@ -64,6 +65,7 @@ struct Figures {
     double rssMb = 0.0;
     double peakMb = 0.0;
     double menuFrameCpuMs = 0.0;
+    double menuStoodRssMb = 0.0;  // after the two seconds of menu frames
     double playRssMb = 0.0;
     double playPeakMb = 0.0;
 };
@@ -200,6 +202,8 @@ int childRun(double launchedAtMs, bool fullScreen, const std::string& shot) {
         }
         std::sort(frameCpu.begin(), frameCpu.end());
         f.menuFrameCpuMs = frameCpu[frameCpu.size() / 2];
+        // As the peer's is taken: once the menu has stood a while.
+        f.menuStoodRssMb = statusMb("VmRSS:");
 
         // A level started as a player starts one: the game button, then the
         // level choice's start button, then a second of play.
@@ -232,8 +236,8 @@ int childRun(double launchedAtMs, bool fullScreen, const std::string& shot) {
         program.shutDown();
     }
     fs::remove_all(folder);
-    std::printf("%.1f %.1f %.1f %.1f %.1f %.2f %.1f %.1f\n", f.windowMs, f.menuMs, f.cpuMs, f.rssMb, f.peakMb,
-                f.menuFrameCpuMs, f.playRssMb, f.playPeakMb);
+    std::printf("%.1f %.1f %.1f %.1f %.1f %.2f %.1f %.1f %.1f\n", f.windowMs, f.menuMs, f.cpuMs, f.rssMb, f.peakMb,
+                f.menuFrameCpuMs, f.menuStoodRssMb, f.playRssMb, f.playPeakMb);
     return 0;
 }
 
@@ -384,8 +388,9 @@ bool launch(const char* self, bool fullScreen, const std::string& shot, Figures&
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || mappedMs <= 0.0) return false;
     out.mappedMs = mappedMs;
-    return std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf", &out.windowMs, &out.menuMs, &out.cpuMs,
-                       &out.rssMb, &out.peakMb, &out.menuFrameCpuMs, &out.playRssMb, &out.playPeakMb) == 8;
+    return std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf %lf", &out.windowMs, &out.menuMs, &out.cpuMs,
+                       &out.rssMb, &out.peakMb, &out.menuFrameCpuMs, &out.menuStoodRssMb, &out.playRssMb,
+                       &out.playPeakMb) == 9;
 }
 
 double median(std::vector<double> values) {
@@ -450,8 +455,8 @@ int main(int argc, char** argv) {
         }
         std::printf(
             "run %d: window on screen %.1f ms, splash %.1f ms, menu %.1f ms, CPU %.1f ms, resident %.1f MB, peak %.1f MB, menu frame %.2f ms, "
-            "in play %.1f MB, peak %.1f MB\n",
-            i + 1, f.mappedMs, f.windowMs, f.menuMs, f.cpuMs, f.rssMb, f.peakMb, f.menuFrameCpuMs, f.playRssMb, f.playPeakMb);
+            "menu after its frames %.1f MB, in play %.1f MB, peak %.1f MB\n",
+            i + 1, f.mappedMs, f.windowMs, f.menuMs, f.cpuMs, f.rssMb, f.peakMb, f.menuFrameCpuMs, f.menuStoodRssMb, f.playRssMb, f.playPeakMb);
         all.push_back(f);
         if (!withPeer) continue;
         PeerFigures p;
@@ -474,6 +479,7 @@ int main(int argc, char** argv) {
     printSpread("launch to menu ready, ms", column(&Figures::menuMs));
     printSpread("CPU to menu ready, ms", column(&Figures::cpuMs));
     printSpread("resident at the menu, MB", column(&Figures::rssMb));
+    printSpread("resident after menu frames, MB", column(&Figures::menuStoodRssMb));
     printSpread("peak resident, MB", column(&Figures::peakMb));
     printSpread("menu frame, CPU ms (median)", column(&Figures::menuFrameCpuMs));
     printSpread("resident in play, MB", column(&Figures::playRssMb));
@@ -494,6 +500,7 @@ int main(int argc, char** argv) {
     printRatio("launch to window on screen", column(&Figures::mappedMs), peerColumn(&PeerFigures::windowMs));
     printRatio("launch to splash / peer's window", column(&Figures::windowMs), peerColumn(&PeerFigures::windowMs));
     printRatio("resident at the menu", column(&Figures::rssMb), peerColumn(&PeerFigures::rssMb));
+    printRatio("resident after menu frames", column(&Figures::menuStoodRssMb), peerColumn(&PeerFigures::rssMb));
     printRatio("resident in play", column(&Figures::playRssMb), peerColumn(&PeerFigures::rssMb));
     printRatio("peak resident", column(&Figures::playPeakMb), peerColumn(&PeerFigures::peakMb));
     return 0;
