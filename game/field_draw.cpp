@@ -51,57 +51,21 @@ void drawCentredText(const CFont& font, const std::string& text, float size, flo
                       b, a);
 }
 
-void drawCellBackgrounds(const CField& field, const CGameResources& art) {
-    for (const CellPos& cell : field.cells()) {
-        CCellBack* back = field.cellBackAt(cell.row, cell.col);
-        CSheetSprite* sprite = cellBackSprite(*back, &art);
-        if (!sprite) return;
-        sprite->setGroup(back->state());
-        white(back->alpha());
-        drawSpriteAt(*sprite, back->position());
-        white();
-    }
-}
-
-// The cells that still need cleaning, again in red, over their backgrounds.
-void drawIdleBlink(const CField& field, const CGameResources& art) {
-    if (!idleBlinkShows(field.idleTime())) return;
-    canvas().setColor(1.0f, 0.0f, 0.0f, 1.0f);
-    for (const CellPos& cell : field.cells()) {
-        CCellBack* back = field.cellBackAt(cell.row, cell.col);
-        if (back->state() == CCellBack::Clean) continue;
-        if (CSheetSprite* sprite = cellBackSprite(*back, &art)) drawSpriteAt(*sprite, back->position());
-    }
-    white();
-}
-
-void drawPreviews(const CField& field, const CGameResources& art) {
-    white(field.newCellsAlpha());
-    for (CBall* preview : field.previews()) {
-        CSheetSprite* sprite = ballSprite(*preview, &art);
-        if (!sprite) break;
-        const int frame = sprite->frame();
-        const float time = sprite->time();
-        sprite->setFrame(0);
-        drawSpriteAt(*sprite, preview->position(), kPreviewScale);
-        // setFrame also rewinds the animation clock; put both back.
-        sprite->setFrame(frame);
-        sprite->update(time - sprite->time());
-    }
-    white();
-}
-
 // Runs of alpha-blended sheet sprites from one picture, sent as one batch of
 // quads each: a draw call per ball (its own transform, blending switched on
 // and off around it) cost the software renderer more than the ball's
 // pixels. A sprite goes into the run as its own draw would show it: its
-// cell over its frame, scaled about its centre, in white at the given alpha.
+// cell over its frame, scaled about its centre, in its colour (white at the
+// given alpha for most).
 // The painter's order stays: a sprite from another picture ends the run.
 class CSpriteRun {
 public:
     // False for a sprite the run cannot draw (not blended); the caller draws
     // it alone after flush().
     bool add(const CSheetSprite& sprite, const Vec4& at, float scale, float alpha) {
+        return add(sprite, at, scale, Color{1.0f, 1.0f, 1.0f, alpha});
+    }
+    bool add(const CSheetSprite& sprite, const Vec4& at, float scale, const Color& colour) {
         if (!sprite.blend() || !sprite.texture()) return false;
         if (!sprite.m_visible || sprite.frames() <= 0 || sprite.groups() <= 0) return true;
         if (sprite.texture() != m_texture) flush();
@@ -112,10 +76,11 @@ public:
         const float halfW = scale * sprite.frameWidth() / 2.0f;
         const float halfH = scale * sprite.frameHeight() / 2.0f;
         const float left = at.x - halfW, right = at.x + halfW, top = at.y - halfH, bottom = at.y + halfH;
-        m_corners.push_back(CanvasPoint{right, top, at.z, cell.s1, tTop, 1.0f, 1.0f, 1.0f, alpha});
-        m_corners.push_back(CanvasPoint{left, top, at.z, cell.s0, tTop, 1.0f, 1.0f, 1.0f, alpha});
-        m_corners.push_back(CanvasPoint{left, bottom, at.z, cell.s0, tBottom, 1.0f, 1.0f, 1.0f, alpha});
-        m_corners.push_back(CanvasPoint{right, bottom, at.z, cell.s1, tBottom, 1.0f, 1.0f, 1.0f, alpha});
+        const float r = colour.r, g = colour.g, b = colour.b, a = colour.a;
+        m_corners.push_back(CanvasPoint{right, top, at.z, cell.s1, tTop, r, g, b, a});
+        m_corners.push_back(CanvasPoint{left, top, at.z, cell.s0, tTop, r, g, b, a});
+        m_corners.push_back(CanvasPoint{left, bottom, at.z, cell.s0, tBottom, r, g, b, a});
+        m_corners.push_back(CanvasPoint{right, bottom, at.z, cell.s1, tBottom, r, g, b, a});
         return true;
     }
 
@@ -139,6 +104,61 @@ private:
     CTexture* m_texture = nullptr;
     std::vector<CanvasPoint> m_corners;
 };
+
+// In runs like the balls: the board layer is drawn afresh whenever a cell
+// changes, and a draw call per cell made that frame several times as slow
+// as the others.
+void drawCellBackgrounds(const CField& field, const CGameResources& art) {
+    CSpriteRun run;
+    for (const CellPos& cell : field.cells()) {
+        CCellBack* back = field.cellBackAt(cell.row, cell.col);
+        CSheetSprite* sprite = cellBackSprite(*back, &art);
+        if (!sprite) break;
+        sprite->setGroup(back->state());
+        if (!run.add(*sprite, back->position(), 1.0f, back->alpha())) {
+            run.flush();
+            white(back->alpha());
+            drawSpriteAt(*sprite, back->position());
+            white();
+        }
+    }
+    run.flush();
+}
+
+// The cells that still need cleaning, again in red, over their backgrounds.
+void drawIdleBlink(const CField& field, const CGameResources& art) {
+    if (!idleBlinkShows(field.idleTime())) return;
+    const Color red{1.0f, 0.0f, 0.0f, 1.0f};
+    CSpriteRun run;
+    for (const CellPos& cell : field.cells()) {
+        CCellBack* back = field.cellBackAt(cell.row, cell.col);
+        if (back->state() == CCellBack::Clean) continue;
+        CSheetSprite* sprite = cellBackSprite(*back, &art);
+        if (sprite && !run.add(*sprite, back->position(), 1.0f, red)) {
+            run.flush();
+            canvas().setColor(red.r, red.g, red.b, red.a);
+            drawSpriteAt(*sprite, back->position());
+        }
+    }
+    run.flush();
+    white();
+}
+
+void drawPreviews(const CField& field, const CGameResources& art) {
+    white(field.newCellsAlpha());
+    for (CBall* preview : field.previews()) {
+        CSheetSprite* sprite = ballSprite(*preview, &art);
+        if (!sprite) break;
+        const int frame = sprite->frame();
+        const float time = sprite->time();
+        sprite->setFrame(0);
+        drawSpriteAt(*sprite, preview->position(), kPreviewScale);
+        // setFrame also rewinds the animation clock; put both back.
+        sprite->setFrame(frame);
+        sprite->update(time - sprite->time());
+    }
+    white();
+}
 
 void drawBalls(const CField& field, const CGameResources& art) {
     CSheetSprite* lock = art.block();
