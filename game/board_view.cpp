@@ -95,8 +95,19 @@ void CBoardView::updateEffects(float elapsedMs) {
 
 void CBoardView::drawBoard() const {
     if (m_board) {
-        drawFieldBackground(*m_board);
-        drawField(*m_board, m_effects.takeDecorationRounds());
+        // What is drawn after the board and before the counters: the
+        // counters may go with the kept layer only when clear of it.
+        std::vector<ScreenArea> drawnAfterBoard;
+        if (m_controller) {
+            if (const std::optional<ScreenArea> held = m_controller->drawnArea()) drawnAfterBoard.push_back(*held);
+        }
+        if (m_cursorShown) {
+            const Vec4 at = m_board->cellCentre(m_cursor.cell().row, m_cursor.cell().col);
+            const float half = kCursorRadiusPx + kCursorRimWidthPx + 1.0f;
+            drawnAfterBoard.push_back(ScreenArea{at.x - half, at.y - half, at.x + half, at.y + half});
+        }
+        const bool countersKept = drawFieldBackground(*m_board, drawnAfterBoard);
+        drawField(*m_board, m_effects.takeDecorationRounds(), countersKept);
     }
     if (m_controller) m_controller->draw();
     if (m_board && m_cursorShown) drawCursor();

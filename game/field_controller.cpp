@@ -1,5 +1,7 @@
 #include "game/field_controller.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "game/rules/ball.h"
@@ -89,6 +91,17 @@ void CFieldController::draw() {
     c.setColor(1.0f, 1.0f, 1.0f, kHeldAlpha);
     c.drawSprite(*m_held, m_held->m_position.x, m_held->m_position.y, m_held->m_position.z);
     c.setColor(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+std::optional<ScreenArea> CFieldController::drawnArea() const {
+    if (!m_held) return std::nullopt;
+    // The cross's lines reach past its half size by half their width and
+    // their square ends.
+    const float cross = kNoWayHalfSizePx + 1.0f + kNoWayLineWidthPx;
+    const float halfW = std::max(std::fabs(m_held->frameWidth()) / 2.0f, cross) + 1.0f;
+    const float halfH = std::max(std::fabs(m_held->frameHeight()) / 2.0f, cross) + 1.0f;
+    const Vec4& at = m_held->m_position;
+    return ScreenArea{at.x - halfW, at.y - halfH, at.x + halfW, at.y + halfH};
 }
 
 void CFieldController::drawNoWayCross() const {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "game/field_draw.h"
 #include "game/rules/field_geometry.h"
 #include "graphics/sheet_sprite.h"
 
@@ -47,6 +48,9 @@ public:
     bool noWayShown() const { return m_pointed == Target::NoWay; }
     Target targetAt(int row, int col) const;
     const CSheetSprite* heldSprite() const { return m_held.get(); }
+    // Where draw() may put pixels while a ball is held (its copy or the
+    // cross at the held ball's place); nothing otherwise.
+    std::optional<ScreenArea> drawnArea() const;
 
     // While the keyboard cursor is shown it stands in for the pointer: the
     // held ball, the path and the cross follow its cell (null: the mouse).

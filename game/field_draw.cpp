@@ -51,57 +51,21 @@ void drawCentredText(const CFont& font, const std::string& text, float size, flo
                       b, a);
 }
 
-void drawCellBackgrounds(const CField& field, const CGameResources& art) {
-    for (const CellPos& cell : field.cells()) {
-        CCellBack* back = field.cellBackAt(cell.row, cell.col);
-        CSheetSprite* sprite = cellBackSprite(*back, &art);
-        if (!sprite) return;
-        sprite->setGroup(back->state());
-        white(back->alpha());
-        drawSpriteAt(*sprite, back->position());
-        white();
-    }
-}
-
-// The cells that still need cleaning, again in red, over their backgrounds.
-void drawIdleBlink(const CField& field, const CGameResources& art) {
-    if (!idleBlinkShows(field.idleTime())) return;
-    canvas().setColor(1.0f, 0.0f, 0.0f, 1.0f);
-    for (const CellPos& cell : field.cells()) {
-        CCellBack* back = field.cellBackAt(cell.row, cell.col);
-        if (back->state() == CCellBack::Clean) continue;
-        if (CSheetSprite* sprite = cellBackSprite(*back, &art)) drawSpriteAt(*sprite, back->position());
-    }
-    white();
-}
-
-void drawPreviews(const CField& field, const CGameResources& art) {
-    white(field.newCellsAlpha());
-    for (CBall* preview : field.previews()) {
-        CSheetSprite* sprite = ballSprite(*preview, &art);
-        if (!sprite) break;
-        const int frame = sprite->frame();
-        const float time = sprite->time();
-        sprite->setFrame(0);
-        drawSpriteAt(*sprite, preview->position(), kPreviewScale);
-        // setFrame also rewinds the animation clock; put both back.
-        sprite->setFrame(frame);
-        sprite->update(time - sprite->time());
-    }
-    white();
-}
-
 // Runs of alpha-blended sheet sprites from one picture, sent as one batch of
 // quads each: a draw call per ball (its own transform, blending switched on
 // and off around it) cost the software renderer more than the ball's
 // pixels. A sprite goes into the run as its own draw would show it: its
-// cell over its frame, scaled about its centre, in white at the given alpha.
+// cell over its frame, scaled about its centre, in its colour (white at the
+// given alpha for most).
 // The painter's order stays: a sprite from another picture ends the run.
 class CSpriteRun {
 public:
     // False for a sprite the run cannot draw (not blended); the caller draws
     // it alone after flush().
     bool add(const CSheetSprite& sprite, const Vec4& at, float scale, float alpha) {
+        return add(sprite, at, scale, Color{1.0f, 1.0f, 1.0f, alpha});
+    }
+    bool add(const CSheetSprite& sprite, const Vec4& at, float scale, const Color& colour) {
         if (!sprite.blend() || !sprite.texture()) return false;
         if (!sprite.m_visible || sprite.frames() <= 0 || sprite.groups() <= 0) return true;
         if (sprite.texture() != m_texture) flush();
@@ -112,10 +76,11 @@ public:
         const float halfW = scale * sprite.frameWidth() / 2.0f;
         const float halfH = scale * sprite.frameHeight() / 2.0f;
         const float left = at.x - halfW, right = at.x + halfW, top = at.y - halfH, bottom = at.y + halfH;
-        m_corners.push_back(CanvasPoint{right, top, at.z, cell.s1, tTop, 1.0f, 1.0f, 1.0f, alpha});
-        m_corners.push_back(CanvasPoint{left, top, at.z, cell.s0, tTop, 1.0f, 1.0f, 1.0f, alpha});
-        m_corners.push_back(CanvasPoint{left, bottom, at.z, cell.s0, tBottom, 1.0f, 1.0f, 1.0f, alpha});
-        m_corners.push_back(CanvasPoint{right, bottom, at.z, cell.s1, tBottom, 1.0f, 1.0f, 1.0f, alpha});
+        const float r = colour.r, g = colour.g, b = colour.b, a = colour.a;
+        m_corners.push_back(CanvasPoint{right, top, at.z, cell.s1, tTop, r, g, b, a});
+        m_corners.push_back(CanvasPoint{left, top, at.z, cell.s0, tTop, r, g, b, a});
+        m_corners.push_back(CanvasPoint{left, bottom, at.z, cell.s0, tBottom, r, g, b, a});
+        m_corners.push_back(CanvasPoint{right, bottom, at.z, cell.s1, tBottom, r, g, b, a});
         return true;
     }
 
@@ -139,6 +104,61 @@ private:
     CTexture* m_texture = nullptr;
     std::vector<CanvasPoint> m_corners;
 };
+
+// In runs like the balls: the board layer is drawn afresh whenever a cell
+// changes, and a draw call per cell made that frame several times as slow
+// as the others.
+void drawCellBackgrounds(const CField& field, const CGameResources& art) {
+    CSpriteRun run;
+    for (const CellPos& cell : field.cells()) {
+        CCellBack* back = field.cellBackAt(cell.row, cell.col);
+        CSheetSprite* sprite = cellBackSprite(*back, &art);
+        if (!sprite) break;
+        sprite->setGroup(back->state());
+        if (!run.add(*sprite, back->position(), 1.0f, back->alpha())) {
+            run.flush();
+            white(back->alpha());
+            drawSpriteAt(*sprite, back->position());
+            white();
+        }
+    }
+    run.flush();
+}
+
+// The cells that still need cleaning, again in red, over their backgrounds.
+void drawIdleBlink(const CField& field, const CGameResources& art) {
+    if (!idleBlinkShows(field.idleTime())) return;
+    const Color red{1.0f, 0.0f, 0.0f, 1.0f};
+    CSpriteRun run;
+    for (const CellPos& cell : field.cells()) {
+        CCellBack* back = field.cellBackAt(cell.row, cell.col);
+        if (back->state() == CCellBack::Clean) continue;
+        CSheetSprite* sprite = cellBackSprite(*back, &art);
+        if (sprite && !run.add(*sprite, back->position(), 1.0f, red)) {
+            run.flush();
+            canvas().setColor(red.r, red.g, red.b, red.a);
+            drawSpriteAt(*sprite, back->position());
+        }
+    }
+    run.flush();
+    white();
+}
+
+void drawPreviews(const CField& field, const CGameResources& art) {
+    white(field.newCellsAlpha());
+    for (CBall* preview : field.previews()) {
+        CSheetSprite* sprite = ballSprite(*preview, &art);
+        if (!sprite) break;
+        const int frame = sprite->frame();
+        const float time = sprite->time();
+        sprite->setFrame(0);
+        drawSpriteAt(*sprite, preview->position(), kPreviewScale);
+        // setFrame also rewinds the animation clock; put both back.
+        sprite->setFrame(frame);
+        sprite->update(time - sprite->time());
+    }
+    white();
+}
 
 void drawBalls(const CField& field, const CGameResources& art) {
     CSheetSprite* lock = art.block();
@@ -190,15 +210,109 @@ void drawStreakMeter(const CField& field, const CGameResources& art) {
                  fill, 1.0f, 0.0f);
 }
 
-void drawCounters(const CField& field, const CGameResources& art) {
+// One counter as drawn: its text from `left` along the baseline `y`.
+struct CounterText {
+    std::string text;
+    float size;
+    float left;
+    float y;
+    Color colour;
+};
+
+std::vector<CounterText> counterTexts(const CField& field, const CGameResources& art) {
     const StreakCountdown countdown = streakCountdown(field.lineStreak());
-    const Color& c = countdown.colour;
-    canvas().drawText(art, countdown.text.c_str(), kCountdownSize, kCountdownX, kCountdownY, 0.0f, c.r, c.g, c.b, c.a);
-    drawCentredText(art, std::to_string(field.score()), kCounterSize, kScoreCentreX, kScoreY, 1, 1, 1, 1);
-    drawCentredText(art, std::to_string(field.levelNumber()), kCounterSize, kLevelCentreX, kLevelY, 1, 1, 1, 1);
+    std::vector<CounterText> texts{{countdown.text, kCountdownSize, kCountdownX, kCountdownY, countdown.colour}};
+    const auto centred = [&](const std::string& text, float centreX, float y) {
+        texts.push_back({text, kCounterSize, centreX - art.textWidth(text.c_str(), kCounterSize) / 2.0f, y,
+                         Color{1.0f, 1.0f, 1.0f, 1.0f}});
+    };
+    centred(std::to_string(field.score()), kScoreCentreX, kScoreY);
+    centred(std::to_string(field.levelNumber()), kLevelCentreX, kLevelY);
     // Cleaning every cell is the goal of every level: show how far off it is.
-    drawCentredText(art, std::to_string(field.cellsLeftToClean()), kCounterSize, kCellsLeftCentreX, kCellsLeftY, 1,
-                    1, 1, 1);
+    centred(std::to_string(field.cellsLeftToClean()), kCellsLeftCentreX, kCellsLeftY);
+    return texts;
+}
+
+void drawCounters(const std::vector<CounterText>& texts, const CGameResources& art) {
+    for (const CounterText& t : texts) {
+        const Color& c = t.colour;
+        canvas().drawText(art, t.text.c_str(), t.size, t.left, t.y, 0.0f, c.r, c.g, c.b, c.a);
+    }
+}
+
+// Where the streak meter and the counters may put pixels: their quads and
+// a margin (a glyph may reach past the text's measured width by its gap,
+// and a filtered edge half a pixel further).
+std::vector<ScreenArea> counterAreas(const std::vector<CounterText>& texts, const CGameResources& art) {
+    constexpr float kMarginPx = 2.0f;
+    std::vector<ScreenArea> areas{{kMeterLeft - kMarginPx, kMeterTop - kMarginPx,
+                                   kMeterLeft + kMeterSizePx + kMarginPx, kMeterTop + kMeterSizePx + kMarginPx}};
+    for (const CounterText& t : texts) {
+        const float margin = kMarginPx + t.size / 4.0f;
+        areas.push_back({t.left - margin, t.y - t.size - margin,
+                         t.left + art.textWidth(t.text.c_str(), t.size) + margin, t.y + margin});
+    }
+    return areas;
+}
+
+ScreenArea areaAround(const Vec4& centre, const Vec4& shake, float width, float height) {
+    constexpr float kMarginPx = 1.0f;
+    const float x = centre.x + shake.x, y = centre.y + shake.y;
+    const float halfW = std::fabs(width) / 2.0f + kMarginPx, halfH = std::fabs(height) / 2.0f + kMarginPx;
+    return {x - halfW, y - halfH, x + halfW, y + halfH};
+}
+
+// Whether anything drawField draws before the counters (idle blink,
+// previews, balls and locks) or the caller draws after the board comes
+// near one of `areas`.
+bool boardDrawsNear(const CField& field, const CGameResources& art, const std::vector<ScreenArea>& areas,
+                    const std::vector<ScreenArea>& drawnAfterBoard) {
+    const Vec4 shake = field.shaker().offset();
+    const auto near = [&](const ScreenArea& drawn) {
+        for (const ScreenArea& area : areas) {
+            if (area.overlaps(drawn)) return true;
+        }
+        return false;
+    };
+    for (const ScreenArea& drawn : drawnAfterBoard) {
+        if (near(drawn)) return true;
+    }
+    const bool blinking = idleBlinkShows(field.idleTime());
+    CSheetSprite* lock = art.block();
+    for (const CellPos& cell : field.cells()) {
+        CCellBack* back = field.cellBackAt(cell.row, cell.col);
+        if (blinking && back->state() != CCellBack::Clean) {
+            if (CSheetSprite* sprite = cellBackSprite(*back, &art)) {
+                if (near(areaAround(back->position(), shake, sprite->frameWidth(), sprite->frameHeight())))
+                    return true;
+            }
+        }
+        CBall* ball = field.ballAt(cell);
+        if (!ball) continue;
+        const float side = ball->size() * ball->scale();
+        if (near(areaAround(ball->position(), shake, side, side))) return true;
+        if (lock && back->state() == CCellBack::Locked &&
+            near(areaAround(ball->position(), shake, lock->frameWidth(), lock->frameHeight())))
+            return true;
+    }
+    for (CBall* preview : field.previews()) {
+        CSheetSprite* sprite = ballSprite(*preview, &art);
+        if (!sprite) break;
+        if (near(areaAround(preview->position(), shake, sprite->frameWidth() * kPreviewScale,
+                            sprite->frameHeight() * kPreviewScale)))
+            return true;
+    }
+    return false;
+}
+
+// What the meter and the counters look like, for the layer's signature.
+void addCounterLook(std::vector<float>& signature, const CField& field, const std::vector<CounterText>& texts) {
+    signature.push_back(field.streakMeter());
+    for (const CounterText& t : texts) {
+        signature.insert(signature.end(), {t.size, t.left, t.y, t.colour.r, t.colour.g, t.colour.b, t.colour.a});
+        for (const char ch : t.text) signature.push_back(static_cast<float>(static_cast<unsigned char>(ch)));
+        signature.push_back(-1.0f);
+    }
 }
 
 // The statistics picture is a JPEG: square corners of night sky stand round
@@ -334,11 +448,16 @@ std::vector<float> boardLayerSignature(const CField& field) {
 // A 1024 by 1024 picture centred on the screen: its overhang hides the edges
 // while the board shakes. The cell backgrounds lie on it, shaken with the
 // board; the two make one layer that changes only when a cell does.
-void drawFieldBackground(const CField& field) {
+bool drawFieldBackground(const CField& field, const std::vector<ScreenArea>& drawnAfterBoard) {
     const CGameResources* art = gameResources();
-    if (!art) return;
+    if (!art) return false;
+    const std::vector<CounterText> texts = counterTexts(field, *art);
+    const bool withCounters = !boardDrawsNear(field, *art, counterAreas(texts, *art), drawnAfterBoard);
+    std::vector<float> signature = boardLayerSignature(field);
+    signature.push_back(withCounters ? 1.0f : 0.0f);
+    if (withCounters) addCounterLook(signature, field, texts);
     CCanvas& c = canvas();
-    if (c.beginLayer(boardLayerSignature(field))) {
+    if (c.beginLayer(signature)) {
         c.setDepthTest(false);
         white();
         texturedQuad(art->background(), -112.0f, -212.0f, 912.0f, 812.0f, 0.0f, 1.0f, 1.0f, 0.0f);
@@ -349,11 +468,16 @@ void drawFieldBackground(const CField& field) {
         c.translate(shake.x, shake.y, shake.z);
         drawCellBackgrounds(field, *art);
         c.popTransform();
+        if (withCounters) {
+            drawStreakMeter(field, *art);
+            drawCounters(texts, *art);
+        }
     }
     c.endLayer();
+    return withCounters;
 }
 
-void drawField(CField& field, int decorationRounds) {
+void drawField(CField& field, int decorationRounds, bool countersKept) {
     const CGameResources* art = gameResources();
     if (!art) return;
     // A flat board drawn in painter's order: everything lies at depth 0.
@@ -371,8 +495,10 @@ void drawField(CField& field, int decorationRounds) {
     drawPreviews(field, *art);
     drawBalls(field, *art);
     c.popTransform();
-    drawStreakMeter(field, *art);
-    drawCounters(field, *art);
+    if (!countersKept) {
+        drawStreakMeter(field, *art);
+        drawCounters(counterTexts(field, *art), *art);
+    }
     white();
 }
 

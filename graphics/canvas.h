@@ -146,3 +146,5 @@ void setCanvas(CCanvas* replacement);
 void allowPointSquares(bool allowed);
 // How many squares the GL canvas has drawn as points so far.
 unsigned long long squaresDrawnAsPoints();
+// How many times the GL canvas has had a kept layer drawn afresh so far.
+unsigned long long keptLayersDrawn();

@@ -619,7 +619,10 @@ public:
         m_layerSignature.insert(m_layerSignature.end(), {static_cast<float>(viewport[0]), static_cast<float>(viewport[1]),
                                                          static_cast<float>(viewport[2]), static_cast<float>(viewport[3])});
         m_layerShown = m_layer.matches(m_layerSignature);
-        if (m_layerShown) m_layer.show();
+        if (m_layerShown)
+            m_layer.show();
+        else
+            ++m_layersDrawn;
         return !m_layerShown;
     }
     void endLayer() override {
@@ -637,6 +640,7 @@ public:
     // Off, squares always go as quads: lets a test compare the two ways.
     void allowPointSquares(bool allowed) { m_pointsAllowed = allowed; }
     unsigned long long squaresDrawnAsPoints() const { return m_points.drawn(); }
+    unsigned long long layersDrawn() const { return m_layersDrawn; }
 
 private:
     CKeptLayer m_layer;
@@ -645,6 +649,7 @@ private:
     std::vector<const CanvasSquare*> m_restOfSquares;
     std::vector<float> m_layerSignature;
     bool m_layerShown = false;
+    unsigned long long m_layersDrawn = 0;
 };
 
 CGlCanvas g_glCanvas;
@@ -659,5 +664,7 @@ CCanvas& canvas() { return *g_canvas; }
 void allowPointSquares(bool allowed) { g_glCanvas.allowPointSquares(allowed); }
 
 unsigned long long squaresDrawnAsPoints() { return g_glCanvas.squaresDrawnAsPoints(); }
+
+unsigned long long keptLayersDrawn() { return g_glCanvas.layersDrawn(); }
 
 void setCanvas(CCanvas* replacement) { g_canvas = replacement != nullptr ? replacement : &g_glCanvas; }

@@ -43,6 +43,7 @@
 #include "game/game_resources.h"
 #include "game/game_screen.h"
 #include "game/rules/level_file.h"
+#include "graphics/canvas.h"
 #include "graphics/frame_readback.h"
 #include "app/core/random.h"
 #include "screens/score_table.h"
@@ -154,6 +155,8 @@ void explodeSome(CField& field, int count) {
 struct FrameTimes {
     std::vector<double> cpu;
     std::vector<double> wall;
+    std::vector<double> cpuLayerDrawn;  // frames that drew the kept layer afresh
+    std::vector<double> cpuLayerKept;   // frames that put the kept picture back
 };
 
 void printTimes(const FrameTimes& times) {
@@ -161,6 +164,11 @@ void printTimes(const FrameTimes& times) {
                 percentile(times.cpu, 0.99));
     std::printf("  wall ms per frame: median %.2f  p99 %.2f\n", percentile(times.wall, 0.5),
                 percentile(times.wall, 0.99));
+    if (times.cpuLayerDrawn.empty() && times.cpuLayerKept.empty()) return;
+    std::printf("  kept layer drawn afresh in %zu frames (CPU ms median %.2f), put back in %zu (median %.2f)\n",
+                times.cpuLayerDrawn.size(),
+                times.cpuLayerDrawn.empty() ? 0.0 : percentile(times.cpuLayerDrawn, 0.5), times.cpuLayerKept.size(),
+                times.cpuLayerKept.empty() ? 0.0 : percentile(times.cpuLayerKept, 0.5));
 }
 
 // One frame as the program runs it: events, update, drawing and the wait for
@@ -168,6 +176,7 @@ void printTimes(const FrameTimes& times) {
 void runFrame(CApplication& app, const char* picturePath, bool counted, FrameTimes& times) {
     const double cpuStart = nowMs(CLOCK_PROCESS_CPUTIME_ID);
     const double wallStart = nowMs(CLOCK_MONOTONIC);
+    const unsigned long long layersBefore = keptLayersDrawn();
     app.processEvents();
     app.step(kFrameMs);
     if (picturePath != nullptr)
@@ -178,6 +187,7 @@ void runFrame(CApplication& app, const char* picturePath, bool counted, FrameTim
     if (!counted) return;
     times.cpu.push_back(nowMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
     times.wall.push_back(nowMs(CLOCK_MONOTONIC) - wallStart);
+    (keptLayersDrawn() != layersBefore ? times.cpuLayerDrawn : times.cpuLayerKept).push_back(times.cpu.back());
 }
 
 // The program as a player starts it, in a fresh folder with the built data

@@ -172,9 +172,9 @@ TEST_F(FrameDrawing, MainMenuAndGameFramesDrawBackdropWidgetsBoardAndCursorInOrd
     ASSERT_FALSE(keptDrawn.empty());
     EXPECT_TRUE(startsWith(keptDrawn.back(), "sprite mui/cursor.tga ")) << keptDrawn.back();
 
-    // A game: cleared to white, its backdrop, one cell back per cell, one
-    // ball per ball and the previews at half size, the streak meter, the
-    // counters, the lives, the cursor.
+    // A game: cleared to white, its backdrop, one cell back per cell, the
+    // streak meter and the counters, one ball per ball and the previews at
+    // half size, the lives, the cursor.
     CGameScreen* game = run.startGameFromMenu();
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(run.dismissOpeningHint(*game));
@@ -193,16 +193,22 @@ TEST_F(FrameDrawing, MainMenuAndGameFramesDrawBackdropWidgetsBoardAndCursorInOrd
     const std::string level = "text \"" + std::to_string(board.levelNumber()) + "\" size 24 ";
     const std::string cellsLeft = "text \"" + std::to_string(board.cellsLeftToClean()) + "\" size 24 ";
     const std::string lives = "text \"" + std::to_string(game->game().shownLives()) + "\" ";
-    EXPECT_TRUE(drawsInOrder(gameDrawn, Calls{"clear 1 1 1 0", "quad dat/game_bg.jpg -112 -212 912 812 ",
-                                              "sprite dat/cellback.tga ", "sprite dat/skin01.tga ",
-                                              "picture dat/dymamite_gray.png at 664 8 0", "quad dat/dymamite.png ",
-                                              score, level, cellsLeft, lives, "sprite mui/cursor.tga "}));
+    EXPECT_TRUE(drawsInOrder(gameDrawn, Calls{"clear 1 1 1 0", "quad dat/game_bg.jpg -112 -212 912 812 ", "quads ",
+                                              "picture dat/dymamite_gray.png at 664 8 0",
+                                              "quad dat/dymamite.png ", score, level, cellsLeft,
+                                              "sprite dat/skin01.tga ", lives, "sprite mui/cursor.tga "}));
     // The backdrop and the cell backs make the bottom layer, which the canvas
     // may keep and show again while no cell changes; the balls lie on it.
-    EXPECT_TRUE(drawsInOrder(gameCalls, Calls{"begin layer of ", "quad dat/game_bg.jpg ", "sprite dat/cellback.tga ",
+    // The streak meter and the counters, far from every ball, join the
+    // layer: they change only on a move.
+    EXPECT_TRUE(drawsInOrder(gameCalls, Calls{"begin layer of ", "quad dat/game_bg.jpg ", "bind dat/cellback.tga",
+                                              "quads ", "picture dat/dymamite_gray.png ", score, cellsLeft,
                                               "end layer", "sprite dat/skin01.tga "}));
+    EXPECT_EQ(countStarting(gameDrawn, score), 1u);
     EXPECT_EQ(countStarting(gameCalls, "begin layer of "), 1u);
-    EXPECT_EQ(countStarting(gameDrawn, "sprite dat/cellback.tga "), board.cells().size());
+    // The cell backs go out in batches of quads of their picture too.
+    EXPECT_EQ(quadsDrawnFrom(gameCalls, "dat/cellback.tga"), board.cells().size());
+    EXPECT_EQ(countStarting(gameDrawn, "sprite dat/cellback.tga "), 0u);
     size_t previews = 0;
     for (const std::string& call : gameDrawn) {
         const bool halfSize = call.find(" scale 0.5 0.5 1") != std::string::npos;
@@ -212,7 +218,7 @@ TEST_F(FrameDrawing, MainMenuAndGameFramesDrawBackdropWidgetsBoardAndCursorInOrd
     // The balls on the board go out in batches of quads of the ball picture.
     EXPECT_EQ(countStarting(gameDrawn, "sprite dat/skin01.tga "), previews);
     EXPECT_EQ(quadsDrawnFrom(gameCalls, "dat/skin01.tga"), balls);
-    EXPECT_EQ(stateAt(gameCalls, "sprite dat/cellback.tga ", "depth test"), "depth test off");
+    EXPECT_EQ(stateAt(gameCalls, "bind dat/cellback.tga", "depth test"), "depth test off");
     EXPECT_TRUE(startsWith(gameDrawn.back(), "sprite mui/cursor.tga ")) << gameDrawn.back();
 }
 

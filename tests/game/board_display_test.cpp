@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +36,7 @@
 #include "game/game_screen.h"
 #include "game/hint_popup.h"
 #include "game/rules/level_file.h"
+#include "graphics/canvas.h"
 #include "graphics/frame_readback.h"
 #include "screens/score_table.h"
 #include "sound/sound_manager.h"
@@ -366,6 +368,93 @@ TEST_F(BoardDisplay, ALevelIsPlayedWithTheMouseToItsStatisticsPanel) {
     if (haveArt()) {
         EXPECT_NE(pixelAt(cleared, 400, 150), pixelAt(panel, 400, 150)) << "the panel is gone";
     }
+}
+
+// The streak meter and the counters go with the board's kept layer, drawn
+// before the balls, while nothing on the board comes near them. Kept so,
+// every change must show in the very next frame, pixel for pixel as when
+// they are drawn after the board; anything drawn near one of them sends
+// them back after the board.
+TEST_F(BoardDisplay, CountersKeptWithTheBoardLayerShowEachChangeAsDrawnAfterTheBoard) {
+    CField& field = shownBoard();
+    ASSERT_TRUE(runUntil([&] { return boardAtRest(field); })) << "the board fades in and its balls appear";
+    if (!haveArt()) GTEST_SKIP() << "needs the game's art";
+
+    // The board alone, as the board view draws it, nothing spawned.
+    const std::vector<ScreenArea> everywhere{{0.0f, 0.0f, 800.0f, 600.0f}};
+    const auto drawBoard = [&](const std::vector<ScreenArea>& drawnAfterBoard, const std::string& name,
+                               bool expectKept) {
+        app->window()->beginFrame();
+        app->setup2D(app->m_logicalWidth, app->m_logicalHeight);
+        canvas().clear(1.0f, 1.0f, 1.0f, 0.0f);
+        const bool kept = drawFieldBackground(field, drawnAfterBoard);
+        EXPECT_EQ(kept, expectKept) << name;
+        drawField(field, 0, kept);
+        return readBackAndSave(name);
+    };
+
+    // How many bytes of two pictures differ (a picture holds 1.4 million).
+    const auto differing = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        if (a.size() != b.size()) return std::max(a.size(), b.size());
+        size_t n = 0;
+        for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i] ? 1 : 0;
+        return n;
+    };
+    const auto first = drawBoard({}, "counters_kept_first.png", true);
+    EXPECT_EQ(differing(drawBoard({}, "counters_kept_again.png", true), first), 0u) << "the kept picture put back";
+
+    const CellPos cell = field.cells().front();
+    const int cellState = field.cellBackAt(cell.row, cell.col)->state();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    // A score of the same width keeps the text where it was: only its
+    // digits tell the two apart.
+    const auto sameWidthScore = [&] {
+        const int score = field.score();
+        const float width = gameResources()->textWidth(std::to_string(score).c_str(), 24.0f);
+        for (int step = 1; step < 10; ++step) {
+            if (gameResources()->textWidth(std::to_string(score + step).c_str(), 24.0f) == width) {
+                field.setScore(score + step);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no score of the same width near " << score;
+    };
+    const Change changes[] = {
+        {"score of the same width", sameWidthScore},
+        {"score", [&] { field.setScore(field.score() + 98765); }},
+        {"score back", [&] { field.setScore(field.score() - 98765); }},
+        {"a cell cleaned", [&] { field.setCellState(cell.row, cell.col, cleanerState(cellState)); }},
+        {"the cell worn again", [&] { field.setCellState(cell.row, cell.col, cellState); }},
+    };
+    for (const Change& change : changes) {
+        const std::string name = std::string("counters_") + change.what;
+        const auto before = drawBoard({}, name + "_before.png", true);
+        change.apply();
+        const auto kept = drawBoard({}, name + "_kept.png", true);
+        const auto after = drawBoard(everywhere, name + "_after_board.png", false);
+        EXPECT_GT(differing(kept, before), 0u) << change.what << ": the change shows";
+        EXPECT_EQ(differing(kept, after), 0u) << change.what << ": kept with the layer as drawn after the board";
+    }
+
+    // Something drawn after the board near a counter (where the game draws
+    // them) keeps them out of the layer; elsewhere it does not.
+    struct Near {
+        const char* what;
+        ScreenArea drawn;
+        bool kept;
+    };
+    const Near nears[] = {
+        {"the board's middle", {380.0f, 280.0f, 420.0f, 320.0f}, true},
+        {"over the score", {84.0f, 30.0f, 86.0f, 32.0f}, false},
+        {"over the level", {54.0f, 130.0f, 56.0f, 132.0f}, false},
+        {"over the cells left", {63.0f, 566.0f, 65.0f, 568.0f}, false},
+        {"over the streak countdown", {660.0f, 40.0f, 662.0f, 42.0f}, false},
+        {"on the streak meter's corner", {790.0f, 134.0f, 800.0f, 144.0f}, false},
+    };
+    for (const Near& near : nears) drawBoard({near.drawn}, std::string("counters_near_") + near.what + ".png", near.kept);
 }
 
 // The game's art and sounds as loading leaves them: every sound registered
