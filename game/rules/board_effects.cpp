@@ -31,13 +31,19 @@ void spawnSpark(CField& field, const Vec4& at) {
     field.host().spawnParticle(kSparkParticleSize, at, Vec4{0.0f, 0.0f, 0.0f, 0.0f});
 }
 
-// Moves a spark one step towards its target, leaving a glowing particle
-// behind; false once the spark is within a step of its target.
-bool stepSpark(CField& field, Vec4& current, const Vec4& target, float stepPx) {
+// Moves a spark one step towards its target; false once the spark is within
+// a step of its target.
+bool moveSpark(Vec4& current, const Vec4& target, float stepPx) {
     float dx = 0.0f, dy = 0.0f, dz = 0.0f;
     const float length = distance3(current, target, dx, dy, dz);
     if (stepPx >= length) return false;
     advance(current, dx, dy, dz, length, stepPx);
+    return true;
+}
+
+// moveSpark(), leaving a glowing particle behind.
+bool stepSpark(CField& field, Vec4& current, const Vec4& target, float stepPx) {
+    if (!moveSpark(current, target, stepPx)) return false;
     spawnSpark(field, current);
     return true;
 }
@@ -53,7 +59,11 @@ void playEffectSoundOnce(CField& field, bool& played) {
 
 // ---------------------------------------------------------------------------
 
-CBlastRing::CBlastRing(const Vec4& centre, CField& field, float radius) : m_centre(centre), m_field(field) {
+CBlastRing::CBlastRing(const Vec4& centre, CField& field, float radius)
+    : m_centre(centre), m_field(field), m_radius(radius), m_sparks(sparksOf(centre, radius)) {}
+
+std::vector<CBlastRing::Spark> CBlastRing::sparksOf(const Vec4& centre, float radius) {
+    std::vector<Spark> sparks;
     const float angle = kRingStepDegrees * kPi / 180.0f;
     const float c = std::cos(angle);
     const float s = std::sin(angle);
@@ -66,30 +76,85 @@ CBlastRing::CBlastRing(const Vec4& centre, CField& field, float radius) : m_cent
         Spark spark;
         spark.current = centre;
         spark.target = Vec4{centre.x + radius * vx, centre.y + radius * vy, centre.z, centre.w};
-        m_sparks.push_back(spark);
+        sparks.push_back(spark);
         const float rx = vx * c - vy * s;
         const float ry = vx * s + vy * c;
         vx = rx;
         vy = ry;
     }
+    return sparks;
 }
 
 bool CBlastRing::update(float /*dtMs*/) {
     playEffectSoundOnce(m_field, m_soundPlayed);
+    catchUp();
+    ++m_updates;
     for (size_t i = 0; i < m_sparks.size();) {
         Spark& spark = m_sparks[i];
         if (!stepSpark(m_field, spark.current, spark.target, kSparkStepPx)) {
             m_sparks.erase(m_sparks.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        strikeUnder(spark.current);
+        strikeCell(m_field.geometry().cellAt(spark.current.x, spark.current.y));
         ++i;
     }
     return m_sparks.empty();
 }
 
-void CBlastRing::strikeUnder(const Vec4& point) {
-    const CellPos cell = m_field.geometry().cellAt(point.x, point.y);
+CBlastRing::Course CBlastRing::courseOf(const Vec4& centre, float radius, const FieldGeometry& geometry) {
+    // The ring's own sparks, stepped exactly as update() steps them.
+    Course course;
+    for (Spark& spark : sparksOf(centre, radius)) {
+        course.first.push_back(course.runs.size());
+        for (int u = 0; moveSpark(spark.current, spark.target, kSparkStepPx); ++u) {
+            const CellPos cell = geometry.cellAt(spark.current.x, spark.current.y);
+            if (course.runs.size() > course.first.back() && course.runs.back().cell == cell) {
+                course.runs.back().until = u + 1;
+            } else {
+                course.runs.push_back({u + 1, cell});
+            }
+        }
+    }
+    course.first.push_back(course.runs.size());
+    return course;
+}
+
+bool CBlastRing::updateUnwatched(float /*dtMs*/) {
+    playEffectSoundOnce(m_field, m_soundPlayed);
+    if (!m_course) {
+        m_course = &m_field.ringCourse(m_centre, m_radius);
+        m_cursor.assign(m_course->first.begin(), m_course->first.end() - 1);
+    }
+    const int u = m_updates++;
+    ++m_sparksBehind;
+    // Sparks whose last run ended are gone; the rest strike in spark order.
+    bool any = false;
+    const size_t sparkCount = m_cursor.size();
+    for (size_t s = 0; s < sparkCount; ++s) {
+        size_t& at = m_cursor[s];
+        const size_t end = m_course->first[s + 1];
+        while (at < end && m_course->runs[at].until <= u) ++at;
+        if (at == end) continue;
+        any = true;
+        strikeCell(m_course->runs[at].cell);
+    }
+    return !any;
+}
+
+void CBlastRing::catchUp() {
+    for (; m_sparksBehind > 0; --m_sparksBehind) {
+        for (size_t i = 0; i < m_sparks.size();) {
+            Spark& spark = m_sparks[i];
+            if (!moveSpark(spark.current, spark.target, kSparkStepPx)) {
+                m_sparks.erase(m_sparks.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            ++i;
+        }
+    }
+}
+
+void CBlastRing::strikeCell(CellPos cell) {
     if (!m_field.cellExists(cell.row, cell.col)) return;
     CBall* ball = m_field.ballAt(cell);
     if (ball && ball->state() == CBall::Idle) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "game/rules/field_host.h"
 #include "app/core/random.h"
@@ -265,7 +266,7 @@ void CField::step(float dtMs, bool watched) {
     // dead ball was removed by the update that saw it die, or was kept while
     // the board was over, which the scan remembers.
     if (!watched) m_deadBallsPossible = died;
-    endSteps(dtMs);
+    endSteps(dtMs, watched);
     m_deadBallsPossible = true;
     forgetShortcuts();
 }
@@ -325,13 +326,13 @@ void CField::updateRules(float dtMs) {
 
 // The steps after the balls' own update, in this order: each may end what the
 // one before it started.
-void CField::endSteps(float dtMs) {
+void CField::endSteps(float dtMs, bool watched) {
     introEndTest();
     overEndTest();
     spawningEndTest();
     removeDeadBalls();
     resolveLines();
-    updateEffects(dtMs);
+    updateEffects(dtMs, watched);
     endOfLevelTest();
     emptyBoardBonus();
 }
@@ -356,7 +357,7 @@ void CField::runEndSteps(float dtMs) {
                        m_levelOver};
     };
     const Outcome before = outcome();
-    endSteps(dtMs);
+    endSteps(dtMs, false);
     // A found line changes the score; a finished move without one places the
     // previews; everything else that can happen here shows in these numbers.
     const bool quiet = outcome() == before && m_resolution.empty() && m_effects.empty();
@@ -471,14 +472,29 @@ void CField::overEndTest() {
     m_state = Play;
 }
 
-void CField::updateEffects(float dtMs) {
+void CField::updateEffects(float dtMs, bool watched) {
     for (size_t i = 0; i < m_effects.size();) {
-        if (m_effects[i]->update(dtMs)) {
+        CBoardEffect& effect = *m_effects[i];
+        if (watched ? effect.update(dtMs) : effect.updateUnwatched(dtMs)) {
             m_effects.erase(m_effects.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
         }
     }
+}
+
+const CBlastRing::Course& CField::ringCourse(const Vec4& centre, float radius) {
+    auto bits = [](float v) {
+        uint32_t b = 0;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    const RingKey key{bits(centre.x), bits(centre.y), bits(centre.z), bits(radius)};
+    auto found = m_ringCourses.find(key);
+    if (found == m_ringCourses.end()) {
+        found = m_ringCourses.emplace(key, CBlastRing::courseOf(centre, radius, m_geometry)).first;
+    }
+    return found->second;
 }
 
 void CField::onClick(int x, int y) {
