@@ -122,7 +122,7 @@ CBlastRing::Course CBlastRing::courseOf(const Vec4& centre, float radius, const 
 bool CBlastRing::updateUnwatched(float /*dtMs*/) {
     playEffectSoundOnce(m_field, m_soundPlayed);
     if (!m_course) {
-        m_course = &m_field.ringCourse(m_centre, m_radius);
+        m_course = m_field.ringCourse(m_centre, m_radius);
         m_cursor.assign(m_course->first.begin(), m_course->first.end() - 1);
     }
     const int u = m_updates++;

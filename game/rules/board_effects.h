@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "app/core/vec4.h"
@@ -72,7 +73,7 @@ private:
     std::vector<Spark> m_sparks;
     int m_updates = 0;        // updates run, watched or not
     int m_sparksBehind = 0;   // unwatched updates not yet applied to m_sparks
-    const Course* m_course = nullptr;
+    std::shared_ptr<const Course> m_course;
     std::vector<size_t> m_cursor;  // per spark, its current run in the course
 };
 

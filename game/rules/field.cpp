@@ -4,7 +4,10 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 #include "game/rules/field_host.h"
 #include "app/core/random.h"
@@ -483,16 +486,41 @@ void CField::updateEffects(float dtMs, bool watched) {
     }
 }
 
-const CBlastRing::Course& CField::ringCourse(const Vec4& centre, float radius) {
-    auto bits = [](float v) {
-        uint32_t b = 0;
-        std::memcpy(&b, &v, sizeof b);
-        return b;
-    };
-    const RingKey key{bits(centre.x), bits(centre.y), bits(centre.z), bits(radius)};
-    auto found = m_ringCourses.find(key);
-    if (found == m_ringCourses.end()) {
-        found = m_ringCourses.emplace(key, CBlastRing::courseOf(centre, radius, m_geometry)).first;
+namespace {
+
+// The exact bits of what a course depends on: the board's middle row (the
+// cell under a point), the centre and the radius.
+struct RingKey {
+    uint32_t middleRow, x, y, z, radius;
+    bool operator<(const RingKey& o) const {
+        return std::tie(middleRow, x, y, z, radius) < std::tie(o.middleRow, o.x, o.y, o.z, o.radius);
+    }
+};
+
+uint32_t floatBits(float v) {
+    uint32_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// A few thousand courses of a few kilobytes each; a process measuring many
+// shapes starts over rather than grow without end.
+constexpr size_t kMaxKeptCourses = 4096;
+
+}  // namespace
+
+std::shared_ptr<const CBlastRing::Course> CField::ringCourse(const Vec4& centre, float radius) {
+    // Shared: a ring keeps its course even if the list starts over.
+    thread_local std::map<RingKey, std::shared_ptr<const CBlastRing::Course>> courses;
+    const RingKey key{static_cast<uint32_t>(m_geometry.middleRow()), floatBits(centre.x), floatBits(centre.y),
+                      floatBits(centre.z), floatBits(radius)};
+    auto found = courses.find(key);
+    if (found == courses.end()) {
+        if (courses.size() >= kMaxKeptCourses) courses.clear();
+        found = courses
+                    .emplace(key, std::make_shared<const CBlastRing::Course>(
+                                      CBlastRing::courseOf(centre, radius, m_geometry)))
+                    .first;
     }
     return found->second;
 }

@@ -6,11 +6,8 @@
 // a FieldHost.
 #pragma once
 
-#include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 #include "app/core/vec4.h"
@@ -188,9 +185,10 @@ public:
     // A blast ring passing over a cell: straight to clean, with points.
     void cleanCellDirectly(int row, int col);
     void explodeBall(CBall& ball) const;
-    // Where a blast ring of this centre and radius strikes, worked out once
-    // per board and centre (measuring mode).
-    const CBlastRing::Course& ringCourse(const Vec4& centre, float radius);
+    // Where a blast ring of this centre and radius strikes (measuring mode).
+    // Worked out once and kept for later boards of the same shape: games of
+    // one level meet the same centres again and again.
+    std::shared_ptr<const CBlastRing::Course> ringCourse(const Vec4& centre, float radius);
 
     // The turn cycle, public so that tools and tests can drive single steps.
     void chooseNewBalls();
@@ -281,14 +279,6 @@ private:
     std::vector<CellPos> m_cells;
 
     std::vector<std::unique_ptr<CBoardEffect>> m_effects;
-    // The exact bits of the centre and radius: the course is a function of them.
-    struct RingKey {
-        uint32_t x, y, z, radius;
-        bool operator<(const RingKey& o) const {
-            return std::tie(x, y, z, radius) < std::tie(o.x, o.y, o.z, o.radius);
-        }
-    };
-    std::map<RingKey, CBlastRing::Course> m_ringCourses;
     std::vector<std::unique_ptr<CBall>> m_newCells;
     std::vector<CBall*> m_spawning;  // owned by the field array
     float m_newCellsAlpha = 0.0f;
