@@ -281,8 +281,12 @@ void CField::step(float dtMs, bool watched) {
 // only the animating balls need updating, and when none of them changed state
 // the end steps would do exactly what they did last time: nothing, if that is
 // what they did. The cell backgrounds' delays only matter in Intro and Over.
+//
+// While an effect runs the end steps run at every update, as the effect does
+// its work there, but the balls still need no update unless they animate: the
+// list stays as long as no ball started animating or left the board.
 void CField::updateRules(float dtMs) {
-    if ((m_state != Play && m_state != Spawning) || !m_effects.empty()) {
+    if (m_state != Play && m_state != Spawning) {
         step(dtMs, false);
         return;
     }
@@ -360,11 +364,21 @@ void CField::runEndSteps(float dtMs) {
                        m_levelOver};
     };
     const Outcome before = outcome();
+    const int effectExplosions = m_effectExplosions;
     endSteps(dtMs, false);
+    const Outcome after = outcome();
     // A found line changes the score; a finished move without one places the
     // previews; everything else that can happen here shows in these numbers.
-    const bool quiet = outcome() == before && m_resolution.empty() && m_effects.empty();
-    if (!quiet) forgetShortcuts();
+    const bool quiet = after == before && m_resolution.empty() && m_effects.empty();
+    // Balls start animating only by exploding (a line, an effect's strike) or
+    // growing in (spawning, a special ball left by a line); a dead ball leaves.
+    // Otherwise an effect's update (cells cleaned, points, the effect ending)
+    // leaves the list as it was.
+    const bool ballsAsBefore = after.state == before.state && after.spawning == before.spawning &&
+                               after.previews == before.previews && after.removed == before.removed &&
+                               after.over == before.over && m_resolution.empty() &&
+                               m_effectExplosions == effectExplosions;
+    if (!ballsAsBefore) m_activeValid = false;
     m_endStepsQuiet = quiet;
 }
 

@@ -184,7 +184,7 @@ public:
     void awardPoints(int points, const Vec4& position, bool large);
     // A blast ring passing over a cell: straight to clean, with points.
     void cleanCellDirectly(int row, int col);
-    void explodeBall(CBall& ball) const;
+    void explodeBall(CBall& ball);
     // Where a blast ring of this centre and radius strikes (measuring mode).
     // Worked out once and kept for later boards of the same shape: games of
     // one level meet the same centres again and again.
@@ -349,6 +349,8 @@ private:
     bool m_activeValid = false;
     // The end steps of the last updateRules() changed nothing.
     bool m_endStepsQuiet = false;
+    // Balls the board effects exploded: each is a ball the active list lacks.
+    int m_effectExplosions = 0;
     // False while measuring mode knows no ball on the board is dead.
     bool m_deadBallsPossible = true;
     // Balls that died while the board was over stay until a later scan.

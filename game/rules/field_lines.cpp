@@ -221,7 +221,10 @@ void CField::awardPoints(int points, const Vec4& position, bool large) {
     ++m_statBallsExploded;
 }
 
-void CField::explodeBall(CBall& ball) const { ball.explode(true, *m_host); }
+void CField::explodeBall(CBall& ball) {
+    ++m_effectExplosions;
+    ball.explode(true, *m_host);
+}
 
 void CField::cleanCellDirectly(int row, int col) {
     CCellBack* back = cellBackAt(row, col);
