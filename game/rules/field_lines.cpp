@@ -213,12 +213,16 @@ void CField::resolveLines() {
 
 void CField::awardPoints(int points, const Vec4& position, bool large) {
     m_score += points;
+    m_statScoreOnLevel += points;
+    ++m_statBallsExploded;
+    if (m_host->isNull()) {
+        Random::below(100);  // the text's speed
+        return;
+    }
     char text[16];
     std::snprintf(text, sizeof text, "%d", points);
     const Vec4 velocity{0.0f, -(0.25f + 0.0025f * static_cast<float>(Random::below(100))), 0.0f, 0.0f};
     m_host->spawnText(text, position, large ? kLargeTextSize : kTextSize, velocity, Color{});
-    m_statScoreOnLevel += points;
-    ++m_statBallsExploded;
 }
 
 void CField::explodeBall(CBall& ball) {
@@ -234,7 +238,11 @@ void CField::cleanCellDirectly(int row, int col) {
     for (int i = 0; i < kCleanCellParticles; ++i) {
         // The size is drawn before the velocity.
         const float size = 18.0f + static_cast<float>(Random::below(16));
-        m_host->spawnParticle(size, centre, CBall::burstVelocity());
+        if (m_host->isNull()) {
+            CBall::skipBurstVelocity();
+        } else {
+            m_host->spawnParticle(size, centre, CBall::burstVelocity());
+        }
     }
     back->setState(CCellBack::Clean);
 }

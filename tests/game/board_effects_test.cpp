@@ -175,6 +175,36 @@ TEST(BoardEffects, ARingRunUnwatchedStrikesAsTheWatchedOne) {
     }
 }
 
+// A board with no host skips the particles' and texts' arithmetic but must
+// draw the same random numbers: a line with a blast ball over dirty, worn and
+// locked cells, played with a recording host and with none.
+TEST(BoardEffects, ABoardWithoutHostDrawsTheSameRandomNumbers) {
+    auto play = [](FieldHost* host) {
+        auto field = makeField(makeLevel(13, 13, uniformMap(13, 13, '0')), host);
+        finishIntro(*field);
+        field->setCellState(5, 7, CCellBack::Locked);
+        field->setCellState(6, 3, CCellBack::Worn);
+        field->putBall(5, 7, kBlue);
+        field->putBall(6, 8, kBlue);
+        field->putBall(6, 4, kRed);
+        field->putBall(6, 5, kRed);
+        field->putBall(6, 6, CBall::kBlast);
+        field->putBall(6, 7, kRed);
+        Random::seed(11);
+        std::vector<std::pair<unsigned int, int>> moments;
+        for (int i = 0; i < 150; ++i) {
+            field->update(16.0f);
+            moments.emplace_back(Random::state(), field->score());
+        }
+        return moments;
+    };
+    RecordingHost host;
+    const auto shown = play(&host);
+    EXPECT_GT(host.textCount("300"), 0);
+    EXPECT_GT(host.particles.size(), 25u);
+    EXPECT_EQ(play(nullptr), shown);
+}
+
 TEST(BoardEffects, AColourStrikeHitsEveryRestingBallOfTheLinesColour) {
     RecordingHost host;
     auto field = makePlayBoard(&host);
