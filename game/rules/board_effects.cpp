@@ -1,5 +1,6 @@
 #include "game/rules/board_effects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/rules/board_sounds.h"
@@ -116,6 +117,24 @@ CBlastRing::Course CBlastRing::courseOf(const Vec4& centre, float radius, const 
         }
     }
     course.first.push_back(course.runs.size());
+    // Where each run starts, by update and then by spark.
+    std::vector<std::pair<int, Course::Entry>> starts;
+    for (size_t s = 0; s + 1 < course.first.size(); ++s) {
+        int from = 0;
+        for (size_t k = course.first[s]; k < course.first[s + 1]; ++k) {
+            starts.push_back({from, {s, course.runs[k].cell}});
+            from = course.runs[k].until;
+        }
+        course.length = std::max(course.length, from);
+    }
+    std::stable_sort(starts.begin(), starts.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    course.entriesFrom.assign(static_cast<size_t>(course.length) + 1, 0);
+    size_t at = 0;
+    for (int u = 0; u <= course.length; ++u) {
+        course.entriesFrom[static_cast<size_t>(u)] = at;
+        while (at < starts.size() && starts[at].first == u) course.entries.push_back(starts[at++].second);
+    }
     return course;
 }
 
@@ -127,18 +146,31 @@ bool CBlastRing::updateUnwatched(float /*dtMs*/) {
     }
     const int u = m_updates++;
     ++m_sparksBehind;
+    if (u >= m_course->length) return true;
+    // A strike leaves its cell clean and no resting ball on it. So when no
+    // ball came to rest (and no cell or ball was set from outside) since this
+    // ring's last update, the one before this, a spark over the cell it
+    // struck then does nothing, and only the sparks that entered a new cell
+    // need to strike.
+    const bool repeatsIdle = m_lastUnwatched == u - 1 && m_field.restingChanges() == m_restsSeen;
+    m_lastUnwatched = u;
+    m_restsSeen = m_field.restingChanges();
+    if (repeatsIdle) {
+        const size_t end = m_course->entriesFrom[static_cast<size_t>(u) + 1];
+        for (size_t e = m_course->entriesFrom[static_cast<size_t>(u)]; e < end; ++e) {
+            strikeCell(m_course->entries[e].cell);
+        }
+        return false;
+    }
     // Sparks whose last run ended are gone; the rest strike in spark order.
-    bool any = false;
     const size_t sparkCount = m_cursor.size();
     for (size_t s = 0; s < sparkCount; ++s) {
         size_t& at = m_cursor[s];
         const size_t end = m_course->first[s + 1];
         while (at < end && m_course->runs[at].until <= u) ++at;
-        if (at == end) continue;
-        any = true;
-        strikeCell(m_course->runs[at].cell);
+        if (at < end) strikeCell(m_course->runs[at].cell);
     }
-    return !any;
+    return false;
 }
 
 void CBlastRing::catchUp() {

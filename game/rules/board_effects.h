@@ -57,6 +57,17 @@ public:
         };
         std::vector<Run> runs;
         std::vector<size_t> first;  // per spark, and one past the last
+        // The updates in which some spark strikes.
+        int length = 0;
+        // Per update, in spark order, the sparks striking a cell they did not
+        // strike in the update before: entries[entriesFrom[u]] up to
+        // entries[entriesFrom[u + 1]].
+        struct Entry {
+            size_t spark;
+            CellPos cell;
+        };
+        std::vector<Entry> entries;
+        std::vector<size_t> entriesFrom;
     };
     static Course courseOf(const Vec4& centre, float radius, const FieldGeometry& geometry);
 
@@ -75,6 +86,9 @@ private:
     int m_sparksBehind = 0;   // unwatched updates not yet applied to m_sparks
     std::shared_ptr<const Course> m_course;
     std::vector<size_t> m_cursor;  // per spark, its current run in the course
+    // The last unwatched update, and the board's restingChanges() then.
+    int m_lastUnwatched = -2;
+    int m_restsSeen = 0;
 };
 
 class CColorStrike : public CBoardEffect {

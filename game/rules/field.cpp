@@ -315,7 +315,10 @@ void CField::updateRules(float dtMs) {
             m_movedBall = ball;
             m_moveFinished = true;
         }
-        if (after == CBall::Idle) m_cameToRest.push_back(active.cell);
+        if (after == CBall::Idle) {
+            m_cameToRest.push_back(active.cell);
+            ++m_restingChanges;
+        }
     }
     m_shaker.update();
     if (stateChanged || !m_endStepsQuiet) {
@@ -459,7 +462,10 @@ bool CField::updateBalls(float dtMs, bool watched) {
             m_movedBall = ball;
             m_moveFinished = true;
         }
-        if (!wasResting && ball->state() == CBall::Idle) m_cameToRest.push_back(cell);
+        if (!wasResting && ball->state() == CBall::Idle) {
+            m_cameToRest.push_back(cell);
+            ++m_restingChanges;
+        }
         if (ball->state() == CBall::Dead) died = true;
     }
     return died;
@@ -564,6 +570,7 @@ void CField::startClearing() {
 CBall* CField::putBall(int row, int col, int color) {
     if (!cellExists(row, col) || ballAt(row, col)) return nullptr;
     m_linesUnchanged = false;
+    ++m_restingChanges;
     forgetShortcuts();
     auto& slot = m_field[static_cast<size_t>(index(row, col))];
     slot = makeBall(color, cellCentre(row, col));
@@ -572,6 +579,7 @@ CBall* CField::putBall(int row, int col, int color) {
 
 void CField::setCellState(int row, int col, int state) {
     forgetShortcuts();
+    ++m_restingChanges;
     if (CCellBack* back = cellBackAt(row, col)) back->setState(state);
 }
 
@@ -630,6 +638,7 @@ bool CField::undoLastMove() {
 bool CField::restoreBoard(const FieldSnapshot& saved, bool fadeIn) {
     if (saved.ballColors.empty() || saved.cellStates.empty()) return false;
     m_linesUnchanged = false;
+    ++m_restingChanges;
     forgetShortcuts();
     m_score = saved.score;
     m_spawning.clear();

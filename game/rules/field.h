@@ -189,6 +189,10 @@ public:
     // Worked out once and kept for later boards of the same shape: games of
     // one level meet the same centres again and again.
     std::shared_ptr<const CBlastRing::Course> ringCourse(const Vec4& centre, float radius);
+    // Counts every ball coming to rest, and every ball or cell state set from
+    // outside the updates: what can give a cell an effect struck before
+    // something to strike again.
+    int restingChanges() const { return m_restingChanges; }
 
     // The turn cycle, public so that tools and tests can drive single steps.
     void chooseNewBalls();
@@ -351,6 +355,7 @@ private:
     bool m_endStepsQuiet = false;
     // Balls the board effects exploded: each is a ball the active list lacks.
     int m_effectExplosions = 0;
+    int m_restingChanges = 0;
     // False while measuring mode knows no ball on the board is dead.
     bool m_deadBallsPossible = true;
     // Balls that died while the board was over stay until a later scan.

@@ -105,8 +105,8 @@ TEST(BoardEffects, ABlastBallInALineCleansAndStrikesAroundIt) {
 // Measuring mode reads a ring's strikes from its worked-out course instead of
 // stepping the sparks; a watched update after unwatched ones steps them up to
 // date. Every schedule must strike, score and draw random numbers exactly as
-// the watched ring does, update by update, also while a ball grows in beside
-// the blast.
+// the watched ring does, update by update, including a ball that comes to
+// rest under a spark that struck its cell before.
 TEST(BoardEffects, ARingRunUnwatchedStrikesAsTheWatchedOne) {
     struct Moment {
         FieldSnapshot board;
@@ -127,7 +127,7 @@ TEST(BoardEffects, ARingRunUnwatchedStrikesAsTheWatchedOne) {
         field->putBall(6, 4, kRed);
         field->putBall(6, 5, kRed);
         field->putBall(6, 6, CBall::kBlast);
-        // Grows in and comes to rest while the ring runs.
+        // Grows in and comes to rest under a spark while the ring runs.
         CBall* late = field->putBall(7, 6, kBlue);
         late->appear();
         late->setTimer(100.0f);
