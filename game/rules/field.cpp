@@ -325,8 +325,10 @@ void CField::updateRules(float dtMs) {
         // Only a ball updated here can have died: every other one was
         // removed by the update that saw it die.
         m_deadBallsPossible = died;
+        m_deadOnList = died;
         runEndSteps(dtMs);
         m_deadBallsPossible = true;
+        m_deadOnList = false;
     }
     // Listed now rather than at the next update, so that the rest test and
     // the pick-up before the next move read the list instead of the board.
@@ -343,7 +345,7 @@ void CField::endSteps(float dtMs, bool watched) {
     removeDeadBalls();
     resolveLines();
     updateEffects(dtMs, watched);
-    endOfLevelTest();
+    endOfLevelTest(watched);
     emptyBoardBonus();
 }
 
@@ -580,6 +582,7 @@ CBall* CField::putBall(int row, int col, int color) {
 void CField::setCellState(int row, int col, int state) {
     forgetShortcuts();
     ++m_restingChanges;
+    m_cleanPrefix = 0;
     if (CCellBack* back = cellBackAt(row, col)) back->setState(state);
 }
 
@@ -639,6 +642,7 @@ bool CField::restoreBoard(const FieldSnapshot& saved, bool fadeIn) {
     if (saved.ballColors.empty() || saved.cellStates.empty()) return false;
     m_linesUnchanged = false;
     ++m_restingChanges;
+    m_cleanPrefix = 0;
     forgetShortcuts();
     m_score = saved.score;
     m_spawning.clear();

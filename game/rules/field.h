@@ -228,9 +228,14 @@ private:
     void overEndTest();
     void spawningEndTest();
     void removeDeadBalls();
+    // The dead ball on the cell leaves it, and the special ball it was to
+    // leave grows in.
+    void removeDeadBall(CellPos cell);
     void resolveLines();
     void updateEffects(float dtMs, bool watched);
-    void endOfLevelTest();
+    // Unwatched, the test of clean cells starts past the cells it found clean
+    // before: within the updates a clean cell stays clean.
+    void endOfLevelTest(bool watched = true);
     void emptyBoardBonus();
     // Every step above from introEndTest on, in the order an update runs them.
     void endSteps(float dtMs, bool watched);
@@ -356,6 +361,12 @@ private:
     // Balls the board effects exploded: each is a ball the active list lacks.
     int m_effectExplosions = 0;
     int m_restingChanges = 0;
+    // The first cells in row order that were clean at the last unwatched end
+    // test; only set from outside (setCellState, a restored board) can one of
+    // them need cleaning again.
+    size_t m_cleanPrefix = 0;
+    // The balls that may have died in this update are all on the active list.
+    bool m_deadOnList = false;
     // False while measuring mode knows no ball on the board is dead.
     bool m_deadBallsPossible = true;
     // Balls that died while the board was over stay until a later scan.

@@ -342,28 +342,47 @@ void CField::removeDeadBalls() {
         return;
     }
     if (!m_deadBallsPossible && !m_deadBallsKept) return;
+    // Measuring mode: the balls that died were updated from the active list,
+    // which is in row order, and no other ball is dead.
+    const bool fromList = m_deadOnList && !m_deadBallsKept && m_activeValid;
     m_deadBallsKept = false;
-    for (const CellPos& cell : m_cells) {
-        auto& slot = m_field[static_cast<size_t>(index(cell.row, cell.col))];
-        if (!slot || slot->state() != CBall::Dead) continue;
-        const int spawnKind = slot->spawnKind();
-        forgetSpawning(slot.get());
-        slot.reset();
-        ++m_ballsRemoved;
-        cellBackAt(cell.row, cell.col)->cleanOneStep();
-        if (spawnKind == CBall::kColorStrike || spawnKind == CBall::kBlast) {
-            slot = makeBall(spawnKind, cellCentre(cell.row, cell.col));
-            slot->appear();
-            slot->setTimer(0.0f);
+    if (fromList) {
+        bool removed = false;
+        for (const ActiveBall& active : m_active) {
+            if (active.ball->state() != CBall::Dead) continue;
+            removeDeadBall(active.cell);
+            removed = true;
         }
+        // The list holds the removed balls.
+        if (removed) m_activeValid = false;
+        return;
+    }
+    for (const CellPos& cell : m_cells) {
+        const auto& slot = m_field[static_cast<size_t>(index(cell.row, cell.col))];
+        if (slot && slot->state() == CBall::Dead) removeDeadBall(cell);
     }
 }
 
-void CField::endOfLevelTest() {
+void CField::removeDeadBall(CellPos cell) {
+    auto& slot = m_field[static_cast<size_t>(index(cell.row, cell.col))];
+    const int spawnKind = slot->spawnKind();
+    forgetSpawning(slot.get());
+    slot.reset();
+    ++m_ballsRemoved;
+    cellBackAt(cell.row, cell.col)->cleanOneStep();
+    if (spawnKind == CBall::kColorStrike || spawnKind == CBall::kBlast) {
+        slot = makeBall(spawnKind, cellCentre(cell.row, cell.col));
+        slot->appear();
+        slot->setTimer(0.0f);
+    }
+}
+
+void CField::endOfLevelTest(bool watched) {
     if (!m_effects.empty() || m_state != Play || m_levelOver) return;
-    m_levelCompleted = std::none_of(m_cells.begin(), m_cells.end(), [this](const CellPos& cell) {
-        return cellBackAt(cell.row, cell.col)->needsCleaning();
-    });
+    size_t clean = watched ? 0 : m_cleanPrefix;
+    while (clean < m_cells.size() && !cellBackAt(m_cells[clean].row, m_cells[clean].col)->needsCleaning()) ++clean;
+    if (!watched) m_cleanPrefix = clean;
+    m_levelCompleted = clean == m_cells.size();
     if (m_levelCompleted) {
         m_levelOver = true;
         m_state = Over;
