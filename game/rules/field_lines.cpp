@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "game/rules/board_sounds.h"
@@ -155,14 +156,30 @@ void CField::resolveLines() {
         // carries on from its neighbour. Walking those cells in row order
         // finds, marks and lists exactly what a scan of the whole board would,
         // in its order.
+        //
+        // Only a stretch of balls that can share a colour with the one come to
+        // rest can hold such a line: per side, the walk stops at the first
+        // ball that no colour shared so far matches. Scanning more origins
+        // than needed changes nothing, as long as every one that can find a
+        // line is scanned, in row order.
+        // The colours a ball joins a line of: its own, or any (jokers' lines
+        // included) for a special ball.
+        constexpr uint32_t kAnyColor = (1u << (CBall::kJoker + 1)) - 1u;
+        auto lineColors = [](int color) { return CBall::isSpecial(color) ? kAnyColor : 1u << color; };
         for (const Axis& axis : kLineAxes) {
             m_stretch.clear();
             for (const CellPos& rested : m_cameToRest) {
                 if (!matchesResting(rested)) continue;
                 m_stretch.push_back(rested);
+                const uint32_t own = lineColors(ballAt(rested)->color());
                 for (AxisStep direction : {axis.first, axis.opposite}) {
+                    uint32_t shared = own;
                     CellPos at = m_geometry.step(rested, direction);
-                    for (; matchesResting(at); at = m_geometry.step(at, direction)) m_stretch.push_back(at);
+                    for (; matchesResting(at); at = m_geometry.step(at, direction)) {
+                        shared &= lineColors(ballAt(at)->color());
+                        if (shared == 0) break;
+                        m_stretch.push_back(at);
+                    }
                     if (direction == axis.first && cellExists(at.row, at.col) && ballAt(at)) m_stretch.push_back(at);
                 }
             }
