@@ -305,6 +305,9 @@ void CField::updateRules(float dtMs) {
     bool died = false;
     for (const ActiveBall& active : m_active) {
         CBall* ball = active.ball;
+        // A ball that settled since the list was made: its update would do
+        // nothing.
+        if (ball->settled()) continue;
         const int before = ball->state();
         ball->update(dtMs, *m_host);
         const int after = ball->state();
@@ -397,9 +400,14 @@ bool beforeInRowOrder(CellPos a, CellPos b) { return a.row < b.row || (a.row == 
 
 void CField::collectActiveBalls() {
     m_active.clear();
-    for (const CellPos& cell : m_cells) {
-        CBall* ball = ballOnCell(cell);
-        if (ball && isActive(*ball)) m_active.push_back({cell, ball});
+    // Positions in index order are cells in row order, and only cells hold
+    // balls.
+    const int width = m_geometry.width();
+    for (size_t i = 0; i < m_field.size(); ++i) {
+        CBall* ball = m_field[i].get();
+        if (!ball || !isActive(*ball)) continue;
+        const int position = static_cast<int>(i);
+        m_active.push_back({CellPos{position / width, position % width}, ball});
     }
     m_activeValid = true;
 }

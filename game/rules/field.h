@@ -325,6 +325,7 @@ private:
     std::vector<int> m_pathSteps;
     mutable std::vector<int> m_pathDistance;
     mutable std::vector<SearchStep> m_pathQueue;
+    std::vector<CellPos> m_movePath;
 
     // Line resolution scratch: the cells of the marked balls of one update.
     std::vector<CellPos> m_resolution;

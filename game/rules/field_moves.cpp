@@ -83,9 +83,13 @@ bool CField::findPath(int fromRow, int fromCol, int toRow, int toCol, std::vecto
             reached = true;
             break;
         }
+        // A position already settled (a cell reached, or a ball) would be
+        // skipped when its step comes up, so it is not queued at all.
         const int* next = &m_pathSteps[static_cast<size_t>(step.position) * kNeighbourCount];
         for (size_t k = 0; k < kNeighbourCount; ++k) {
-            if (next[k] >= 0) queue.push_back({next[k], step.distance + 1});
+            if (next[k] >= 0 && distance[static_cast<size_t>(next[k])] == 0) {
+                queue.push_back({next[k], step.distance + 1});
+            }
         }
     }
     if (!reached) return false;
@@ -164,7 +168,7 @@ bool CField::moveSelectedTo(int row, int col) {
     m_movedCell = {-1, -1};
     const bool listValid = m_activeValid;
     forgetShortcuts();
-    std::vector<CellPos> path;
+    std::vector<CellPos>& path = m_movePath;
     if (findPath(from.row, from.col, row, col, path)) {
         if (m_undoEnabled) m_undo = UndoPoint{snapshot(), m_lineStreak};
         for (size_t i = 1; i < path.size(); ++i) {
