@@ -262,7 +262,9 @@ void CField::step(float dtMs, bool watched) {
         updateCells(dtMs);
     } else if (m_state == Intro || m_state == Over) {
         // The sweep delays decide when these states end.
-        for (const CellPos& cell : m_cells) cellBackAt(cell.row, cell.col)->update(dtMs);
+        for (const auto& back : m_cellBacks) {
+            if (back) back->update(dtMs);
+        }
     }
     m_shaker.update();
     // Unwatched, the dead-ball scan runs only after a ball died: any other
@@ -454,10 +456,15 @@ void CField::updateStreakMeter() {
 bool CField::updateBalls(float dtMs, bool watched) {
     m_moveFinished = false;
     bool died = false;
-    for (const CellPos& cell : m_cells) {
-        CBall* ball = ballOnCell(cell);
+    // Ball slots in index order are the cells in row order; only cells hold
+    // balls.
+    const int width = m_geometry.width();
+    for (size_t i = 0; i < m_field.size(); ++i) {
+        CBall* ball = m_field[i].get();
         // Most balls rest; their update would do nothing.
         if (!ball || ball->settled()) continue;
+        const int position = static_cast<int>(i);
+        const CellPos cell{position / width, position % width};
         const bool wasMoving = ball->state() == CBall::Moving;
         if (wasMoving && watched) {
             // The shown path fades behind the rolling ball.
