@@ -141,6 +141,14 @@ void CField::buildCells(const LevelDescription& level, std::vector<CellPos>& loc
                 index(next[k].row, next[k].col);
         }
     }
+    m_axisSteps.assign(static_cast<size_t>(positions) * kAxisStepCount, -1);
+    for (const CellPos& cell : m_cells) {
+        for (size_t d = 0; d < kAxisStepCount; ++d) {
+            const CellPos next = m_geometry.step(cell, static_cast<AxisStep>(d));
+            if (!cellExists(next.row, next.col)) continue;
+            m_axisSteps[static_cast<size_t>(index(cell.row, cell.col)) * kAxisStepCount + d] = index(next.row, next.col);
+        }
+    }
 }
 
 void CField::placeFirstBalls(int fillPercent, bool playMode, const std::vector<CellPos>& locked) {

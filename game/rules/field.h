@@ -250,7 +250,6 @@ private:
     void forgetShortcuts() { m_activeValid = false; m_endStepsQuiet = false; }
 
     // Lines.
-    bool matchesBall(CellPos cell, int color) const;
     void detectLine(CellPos origin, const Axis& axis);
     void lineFound(const std::vector<CellPos>& line, int color);
     void startClearing();
@@ -323,6 +322,16 @@ private:
     // Per position, its neighbours' positions in the order neighbours() gives
     // them, -1 where no cell is: six per position, built with the cells.
     std::vector<int> m_pathSteps;
+    // Per position and AxisStep (six per position): the position one step on,
+    // -1 where no cell is. Built with the cells; the line walks follow it.
+    static constexpr size_t kAxisStepCount = 6;
+    std::vector<int> m_axisSteps;
+    int axisStep(int position, AxisStep direction) const {
+        return m_axisSteps[static_cast<size_t>(position) * kAxisStepCount + static_cast<size_t>(direction)];
+    }
+    CellPos cellOfPosition(int position) const {
+        return {position / m_geometry.width(), position % m_geometry.width()};
+    }
     mutable std::vector<int> m_pathDistance;
     mutable std::vector<SearchStep> m_pathQueue;
     std::vector<CellPos> m_movePath;

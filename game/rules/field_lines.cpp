@@ -35,9 +35,20 @@ bool CField::wouldCompleteLine(int row, int col, int color) {
     const int saved = own;
     own = color;
     bool complete = false;
+    // From a cell the walk follows the step table; from a hole (only asked
+    // from outside) it steps through the geometry.
+    const bool onCell = cellExists(row, col);
     for (const Axis& axis : kLineAxes) {
         int count = 1;
         for (AxisStep direction : {axis.first, axis.opposite}) {
+            if (onCell) {
+                for (int at = axisStep(index(row, col), direction); at >= 0; at = axisStep(at, direction)) {
+                    const int entry = m_colors[static_cast<size_t>(at)];
+                    if (entry < 0 || !matchesColor(entry, color)) break;
+                    ++count;
+                }
+                continue;
+            }
             CellPos at = m_geometry.step({row, col}, direction);
             while (cellExists(at.row, at.col)) {
                 const int entry = m_colors[static_cast<size_t>(index(at.row, at.col))];
@@ -58,12 +69,6 @@ bool CField::wouldCompleteLine(int row, int col, int color) {
 // ---------------------------------------------------------------------------
 // Line detection on the balls
 
-bool CField::matchesBall(CellPos cell, int color) const {
-    if (!cellExists(cell.row, cell.col)) return false;
-    const CBall* ball = ballAt(cell);
-    return ball && ball->state() == CBall::Idle && matchesColor(ball->color(), color);
-}
-
 void CField::detectLine(CellPos origin, const Axis& axis) {
     const int color = ballAt(origin)->color();
     // Colour-strike and blast balls join lines but never start one.
@@ -72,16 +77,18 @@ void CField::detectLine(CellPos origin, const Axis& axis) {
     line.clear();
     // A regular ball already marked on this axis stops the walk, so a line is
     // found once; special balls may belong to several lines.
-    auto collect = [&](CellPos at, AxisStep direction) {
-        while (matchesBall(at, color)) {
-            const CBall* ball = ballAt(at);
+    // Positions stand for cells; -1 is off the board or a hole.
+    auto collect = [&](int at, AxisStep direction) {
+        for (; at >= 0; at = axisStep(at, direction)) {
+            const CBall* ball = m_field[static_cast<size_t>(at)].get();
+            if (!ball || ball->state() != CBall::Idle || !matchesColor(ball->color(), color)) break;
             if (ball->marked() && !CBall::isSpecial(ball->color())) break;
-            line.push_back(at);
-            at = m_geometry.step(at, direction);
+            line.push_back(cellOfPosition(at));
         }
     };
-    collect(origin, axis.first);
-    collect(m_geometry.step(origin, axis.opposite), axis.opposite);
+    const int start = index(origin.row, origin.col);
+    collect(start, axis.first);
+    collect(axisStep(start, axis.opposite), axis.opposite);
     if (static_cast<int>(line.size()) >= kMinLine) lineFound(line, color);
 }
 
@@ -174,13 +181,17 @@ void CField::resolveLines() {
                 const uint32_t own = lineColors(ballAt(rested)->color());
                 for (AxisStep direction : {axis.first, axis.opposite}) {
                     uint32_t shared = own;
-                    CellPos at = m_geometry.step(rested, direction);
-                    for (; matchesResting(at); at = m_geometry.step(at, direction)) {
-                        shared &= lineColors(ballAt(at)->color());
+                    int at = axisStep(index(rested.row, rested.col), direction);
+                    for (; at >= 0; at = axisStep(at, direction)) {
+                        const CBall* ball = m_field[static_cast<size_t>(at)].get();
+                        if (!ball || ball->state() != CBall::Idle) break;
+                        shared &= lineColors(ball->color());
                         if (shared == 0) break;
-                        m_stretch.push_back(at);
+                        m_stretch.push_back(cellOfPosition(at));
                     }
-                    if (direction == axis.first && cellExists(at.row, at.col) && ballAt(at)) m_stretch.push_back(at);
+                    if (direction == axis.first && at >= 0 && m_field[static_cast<size_t>(at)]) {
+                        m_stretch.push_back(cellOfPosition(at));
+                    }
                 }
             }
             if (m_stretch.size() < static_cast<size_t>(kMinLine)) continue;
