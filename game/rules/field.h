@@ -146,6 +146,11 @@ public:
     CCellBack* cellBackAt(int row, int col) const {
         return m_geometry.inRange(row, col) ? m_cellBacks[static_cast<size_t>(index(row, col))].get() : nullptr;
     }
+    // The same by a position's index (geometry().indexOf()) for a position
+    // known to be on the board, such as one of cells(): the bots read every
+    // cell at every move.
+    const CBall* ballAtIndex(int position) const { return m_field[static_cast<size_t>(position)].get(); }
+    const CCellBack* cellBackAtIndex(int position) const { return m_cellBacks[static_cast<size_t>(position)].get(); }
     CPathPoint* pathPointAt(int row, int col) const;
     // The ball picked up by the player, if any.
     CBall* selectedBall(CellPos* where = nullptr) const;
