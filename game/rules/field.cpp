@@ -389,13 +389,12 @@ void CField::runEndSteps(float dtMs) {
     // previews; everything else that can happen here shows in these numbers.
     const bool quiet = after == before && m_resolution.empty() && m_effects.empty();
     // Balls start animating only by exploding (a line, an effect's strike) or
-    // growing in (spawning, a special ball left by a line); a dead ball leaves.
-    // Otherwise an effect's update (cells cleaned, points, the effect ending)
-    // leaves the list as it was.
-    const bool ballsAsBefore = after.state == before.state && after.spawning == before.spawning &&
-                               after.previews == before.previews && after.removed == before.removed &&
-                               after.over == before.over && m_resolution.empty() &&
-                               m_effectExplosions == effectExplosions;
+    // growing in (placed new balls, which drop the list themselves, or a
+    // special ball left by a line where a dead ball leaves). Anything else the
+    // end steps do (the spawn ending, new previews, cells cleaned, points, an
+    // effect ending, the level ending) leaves the list as it was.
+    const bool ballsAsBefore =
+        after.removed == before.removed && m_resolution.empty() && m_effectExplosions == effectExplosions;
     if (!ballsAsBefore) m_activeValid = false;
     m_endStepsQuiet = quiet;
 }
