@@ -191,7 +191,7 @@ void CBlastRing::strikeCell(CellPos cell) {
     CBall* ball = m_field.ballAt(cell);
     if (ball && ball->state() == CBall::Idle) {
         m_field.awardPoints(CField::kStrikePoints, ball->position(), false);
-        m_field.explodeBall(*ball);
+        m_field.explodeBall(*ball, cell);
         if (!m_field.host().isSoundPlaying(kSoundBreak)) m_field.host().playSound(kSoundBreak);
     }
     m_field.cleanCellDirectly(cell.row, cell.col);
@@ -219,7 +219,7 @@ bool CColorStrike::update(float /*dtMs*/) {
             CBall* ball = m_field.ballAt(spark.cell);
             if (ball && ball->state() == CBall::Idle) {
                 m_field.awardPoints(CField::kStrikePoints, ball->position(), false);
-                m_field.explodeBall(*ball);
+                m_field.explodeBall(*ball, spark.cell);
                 m_field.host().playSound(kSoundBreak);
             }
             m_sparks.erase(m_sparks.begin() + static_cast<std::ptrdiff_t>(i));

@@ -382,20 +382,12 @@ void CField::runEndSteps(float dtMs) {
                        m_levelOver};
     };
     const Outcome before = outcome();
-    const int effectExplosions = m_effectExplosions;
     endSteps(dtMs, false);
-    const Outcome after = outcome();
     // A found line changes the score; a finished move without one places the
     // previews; everything else that can happen here shows in these numbers.
-    const bool quiet = after == before && m_resolution.empty() && m_effects.empty();
-    // Balls start animating only by exploding (a line, an effect's strike) or
-    // growing in (placed new balls, which drop the list themselves, or a
-    // special ball left by a line where a dead ball leaves). Anything else the
-    // end steps do (the spawn ending, new previews, cells cleaned, points, an
-    // effect ending, the level ending) leaves the list as it was.
-    const bool ballsAsBefore =
-        after.removed == before.removed && m_resolution.empty() && m_effectExplosions == effectExplosions;
-    if (!ballsAsBefore) m_activeValid = false;
+    // (The active list is told by each step that starts a ball animating or
+    // removes one; nothing else the end steps do concerns it.)
+    const bool quiet = outcome() == before && m_resolution.empty() && m_effects.empty();
     m_endStepsQuiet = quiet;
 }
 
@@ -408,6 +400,22 @@ bool beforeInRowOrder(CellPos a, CellPos b) { return a.row < b.row || (a.row == 
 }  // namespace
 
 void CField::collectActiveBalls() {
+    if (m_activePatchable) {
+        // Only the listed cells and the noted ones can hold an active ball.
+        m_activated.reserve(m_activated.size() + m_active.size());
+        for (const ActiveBall& active : m_active) m_activated.push_back(active.cell);
+        std::sort(m_activated.begin(), m_activated.end(), beforeInRowOrder);
+        m_activated.erase(std::unique(m_activated.begin(), m_activated.end()), m_activated.end());
+        m_active.clear();
+        for (const CellPos& cell : m_activated) {
+            CBall* ball = ballOnCell(cell);
+            if (ball && isActive(*ball)) m_active.push_back({cell, ball});
+        }
+        m_activated.clear();
+        m_activePatchable = false;
+        m_activeValid = true;
+        return;
+    }
     m_active.clear();
     // Positions in index order are cells in row order, and only cells hold
     // balls.

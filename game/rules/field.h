@@ -189,7 +189,8 @@ public:
     void awardPoints(int points, const Vec4& position, bool large);
     // A blast ring passing over a cell: straight to clean, with points.
     void cleanCellDirectly(int row, int col);
-    void explodeBall(CBall& ball);
+    // An effect's strike on the ball on the cell.
+    void explodeBall(CBall& ball, CellPos cell);
     // Where a blast ring of this centre and radius strikes (measuring mode).
     // Worked out once and kept for later boards of the same shape: games of
     // one level meet the same centres again and again.
@@ -252,7 +253,20 @@ private:
     // fresh collection would give it.
     void noteSetOff(CellPos from, CellPos to, CBall* ball);
     void runEndSteps(float dtMs);
-    void forgetShortcuts() { m_activeValid = false; m_endStepsQuiet = false; }
+    void forgetShortcuts() {
+        m_activeValid = false;
+        m_activePatchable = false;
+        m_activated.clear();
+        m_endStepsQuiet = false;
+    }
+    // A ball on the cell may have started animating (exploded, grown in) or
+    // left: the list, if kept, needs looking at only there.
+    void noteActivated(CellPos cell) {
+        if (!m_activeValid && !m_activePatchable) return;
+        m_activated.push_back(cell);
+        m_activeValid = false;
+        m_activePatchable = true;
+    }
 
     // Lines.
     void detectLine(CellPos origin, const Axis& axis);
@@ -371,10 +385,12 @@ private:
     };
     std::vector<ActiveBall> m_active;
     bool m_activeValid = false;
+    // Every ball not on the list and not on a cell in m_activated is settled,
+    // so a collection reads only those cells.
+    bool m_activePatchable = false;
+    std::vector<CellPos> m_activated;
     // The end steps of the last updateRules() changed nothing.
     bool m_endStepsQuiet = false;
-    // Balls the board effects exploded: each is a ball the active list lacks.
-    int m_effectExplosions = 0;
     int m_restingChanges = 0;
     // The first cells in row order that were clean at the last unwatched end
     // test; only set from outside (setCellState, a restored board) can one of

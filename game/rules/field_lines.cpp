@@ -218,6 +218,7 @@ void CField::resolveLines() {
         const CellPos cell = m_resolution[static_cast<size_t>(k)];
         // A ball in lines on two axes is listed, exploded and paid twice.
         ballAt(cell)->explode(true, *m_host);
+        noteActivated(cell);
         awardPoints(10 + 2 * k, cellCentre(cell.row, cell.col), false);
     }
     if (!m_moveFinished) return;
@@ -253,8 +254,8 @@ void CField::awardPoints(int points, const Vec4& position, bool large) {
     m_host->spawnText(text, position, large ? kLargeTextSize : kTextSize, velocity, Color{});
 }
 
-void CField::explodeBall(CBall& ball) {
-    ++m_effectExplosions;
+void CField::explodeBall(CBall& ball, CellPos cell) {
+    noteActivated(cell);
     ball.explode(true, *m_host);
 }
 
@@ -309,7 +310,7 @@ void CField::chooseNewBalls() {
 }
 
 void CField::placeNewBalls() {
-    forgetShortcuts();
+    m_endStepsQuiet = false;
     std::vector<std::unique_ptr<CBall>> displaced;
     for (auto& preview : m_newCells) {
         const CellPos cell = m_geometry.cellAt(preview->position().x, preview->position().y);
@@ -318,6 +319,7 @@ void CField::placeNewBalls() {
             preview->setTimer(0.0f);
             m_spawning.push_back(preview.get());
             m_field[static_cast<size_t>(index(cell.row, cell.col))] = std::move(preview);
+            noteActivated(cell);
         } else {
             displaced.push_back(std::move(preview));
         }
@@ -338,6 +340,7 @@ void CField::placeNewBalls() {
             ball->setTimer(0.0f);
             m_spawning.push_back(ball.get());
             m_field[static_cast<size_t>(index(cell.row, cell.col))] = std::move(ball);
+            noteActivated(cell);
             freeCells.erase(freeCells.begin() + static_cast<std::ptrdiff_t>(pick));
         }
         // Previews that found no free cell are dropped with the list.
@@ -375,14 +378,10 @@ void CField::removeDeadBalls() {
     const bool fromList = m_deadOnList && !m_deadBallsKept && m_activeValid;
     m_deadBallsKept = false;
     if (fromList) {
-        bool removed = false;
+        // Removing notes the cell, which leaves the list itself as it is.
         for (const ActiveBall& active : m_active) {
-            if (active.ball->state() != CBall::Dead) continue;
-            removeDeadBall(active.cell);
-            removed = true;
+            if (active.ball->state() == CBall::Dead) removeDeadBall(active.cell);
         }
-        // The list holds the removed balls.
-        if (removed) m_activeValid = false;
         return;
     }
     for (const CellPos& cell : m_cells) {
@@ -396,6 +395,7 @@ void CField::removeDeadBall(CellPos cell) {
     const int spawnKind = slot->spawnKind();
     forgetSpawning(slot.get());
     slot.reset();
+    noteActivated(cell);
     ++m_ballsRemoved;
     cellBackAt(cell.row, cell.col)->cleanOneStep();
     if (spawnKind == CBall::kColorStrike || spawnKind == CBall::kBlast) {
