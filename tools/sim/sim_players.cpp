@@ -431,8 +431,9 @@ std::optional<BotMove> NovicePlayer::chooseMove(const CField& field) {
     m_view.reachable(from, m_targets);
     m_kin.clear();
     for (const CellPos& other : field.cells()) {
-        if (other == from || !matches(m_view.colorAt(other), CBall::isSpecial(color) ? m_view.colorAt(other) : color))
-            continue;
+        if (other == from) continue;
+        const int otherColor = m_view.colorAtPosition(m_view.at(other));
+        if (!matches(otherColor, CBall::isSpecial(color) ? otherColor : color)) continue;
         m_kin.push_back(field.cellCentre(other.row, other.col));
     }
     std::optional<BotMove> best;
