@@ -46,8 +46,8 @@ public:
     const std::vector<Spark>& sparks() const { return m_sparks; }
 
     // Where each spark of a ring strikes, update by update: a pure function
-    // of the centre and the radius, so a board keeps it for every centre it
-    // has seen. Spark s strikes runs[first[s]].cell in its first updates,
+    // of the centre, the radius and the board's middle row, so it is worked
+    // out once and kept (CField::ringCourse()). Spark s strikes runs[first[s]].cell in its first updates,
     // up to (not including) runs[first[s]].until, then the next run's cell,
     // and is gone from update runs[first[s + 1] - 1].until on.
     struct Course {
