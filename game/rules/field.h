@@ -354,6 +354,8 @@ private:
     mutable std::vector<int> m_pathDistance;
     mutable std::vector<SearchStep> m_pathQueue;
     std::vector<CellPos> m_movePath;
+    // chooseNewBalls() scratch: the free cells still to pick from.
+    std::vector<CellPos> m_freeCells;
 
     // Line resolution scratch: the cells of the marked balls of one update.
     std::vector<CellPos> m_resolution;

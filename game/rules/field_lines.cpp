@@ -280,10 +280,11 @@ void CField::cleanCellDirectly(int row, int col) {
 // New balls
 
 void CField::chooseNewBalls() {
-    std::vector<CellPos> freeCells;
+    std::vector<CellPos>& freeCells = m_freeCells;
+    freeCells.clear();
     std::fill(m_colors.begin(), m_colors.end(), -1);
     for (const CellPos& cell : m_cells) {
-        if (const CBall* ball = ballAt(cell)) {
+        if (const CBall* ball = ballOnCell(cell)) {
             m_colors[static_cast<size_t>(index(cell.row, cell.col))] = ball->color();
         } else {
             freeCells.push_back(cell);
