@@ -54,7 +54,17 @@ Vec4 CBall::burstVelocity() {
     return Vec4{direction.x * speed, direction.y * speed, 0.0f, 0.0f};
 }
 
+void CBall::skipBurstVelocity() {
+    Random::below(100);
+    Random::below(100);
+    Random::below(60);
+}
+
 void CBall::spawnExplosionParticles(const Vec4& position, FieldHost& host) {
+    if (host.isNull()) {
+        for (int i = 0; i < kExplosionParticles; ++i) skipBurstVelocity();
+        return;
+    }
     for (int i = 0; i < kExplosionParticles; ++i) host.spawnParticle(0.0f, position, burstVelocity());
 }
 

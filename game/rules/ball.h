@@ -43,6 +43,8 @@ public:
     // The velocity of one particle of a burst: a random direction in the
     // board's plane at about 4 units per update.
     static Vec4 burstVelocity();
+    // The random numbers burstVelocity() draws, without the velocity.
+    static void skipBurstVelocity();
 
     int state() const { return m_state; }
     int color() const { return m_color; }

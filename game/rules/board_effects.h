@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "app/core/vec4.h"
@@ -18,6 +19,9 @@ class CField;
 class CBoardEffect {
 public:
     virtual bool update(float dtMs) = 0;
+    // The same rules for a board nobody watches: no particles, and nothing
+    // kept that only the drawing reads.
+    virtual bool updateUnwatched(float dtMs) { return update(dtMs); }
     virtual ~CBoardEffect() = default;
 };
 
@@ -30,6 +34,10 @@ public:
 
     CBlastRing(const Vec4& centre, CField& field, float radius);
     bool update(float dtMs) override;
+    // Strikes the same cells in the same order as update(), read from the
+    // ring's course instead of stepping every spark. The sparks are stepped
+    // up to date only if a watched update follows.
+    bool updateUnwatched(float dtMs) override;
 
     struct Spark {
         Vec4 current;
@@ -37,13 +45,50 @@ public:
     };
     const std::vector<Spark>& sparks() const { return m_sparks; }
 
+    // Where each spark of a ring strikes, update by update: a pure function
+    // of the centre, the radius and the board's middle row, so it is worked
+    // out once and kept (CField::ringCourse()). Spark s strikes runs[first[s]].cell in its first updates,
+    // up to (not including) runs[first[s]].until, then the next run's cell,
+    // and is gone from update runs[first[s + 1] - 1].until on.
+    struct Course {
+        struct Run {
+            int until;
+            CellPos cell;
+        };
+        std::vector<Run> runs;
+        std::vector<size_t> first;  // per spark, and one past the last
+        // The updates in which some spark strikes.
+        int length = 0;
+        // Per update, in spark order, the sparks striking a cell they did not
+        // strike in the update before: entries[entriesFrom[u]] up to
+        // entries[entriesFrom[u + 1]].
+        struct Entry {
+            size_t spark;
+            CellPos cell;
+        };
+        std::vector<Entry> entries;
+        std::vector<size_t> entriesFrom;
+    };
+    static Course courseOf(const Vec4& centre, float radius, const FieldGeometry& geometry);
+
 private:
-    void strikeUnder(const Vec4& point);
+    static std::vector<Spark> sparksOf(const Vec4& centre, float radius);
+    void strikeCell(CellPos cell);
+    // Applies the updates run unwatched to the sparks.
+    void catchUp();
 
     Vec4 m_centre;
     CField& m_field;
+    float m_radius;
     bool m_soundPlayed = false;
     std::vector<Spark> m_sparks;
+    int m_updates = 0;        // updates run, watched or not
+    int m_sparksBehind = 0;   // unwatched updates not yet applied to m_sparks
+    std::shared_ptr<const Course> m_course;
+    std::vector<size_t> m_cursor;  // per spark, its current run in the course
+    // The last unwatched update, and the board's restingChanges() then.
+    int m_lastUnwatched = -2;
+    int m_restsSeen = 0;
 };
 
 class CColorStrike : public CBoardEffect {

@@ -4,6 +4,10 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <tuple>
 
 #include "game/rules/field_host.h"
 #include "app/core/random.h"
@@ -137,6 +141,14 @@ void CField::buildCells(const LevelDescription& level, std::vector<CellPos>& loc
                 index(next[k].row, next[k].col);
         }
     }
+    m_axisSteps.assign(static_cast<size_t>(positions) * kAxisStepCount, -1);
+    for (const CellPos& cell : m_cells) {
+        for (size_t d = 0; d < kAxisStepCount; ++d) {
+            const CellPos next = m_geometry.step(cell, static_cast<AxisStep>(d));
+            if (!cellExists(next.row, next.col)) continue;
+            m_axisSteps[static_cast<size_t>(index(cell.row, cell.col)) * kAxisStepCount + d] = index(next.row, next.col);
+        }
+    }
 }
 
 void CField::placeFirstBalls(int fillPercent, bool playMode, const std::vector<CellPos>& locked) {
@@ -258,14 +270,16 @@ void CField::step(float dtMs, bool watched) {
         updateCells(dtMs);
     } else if (m_state == Intro || m_state == Over) {
         // The sweep delays decide when these states end.
-        for (const CellPos& cell : m_cells) cellBackAt(cell.row, cell.col)->update(dtMs);
+        for (const auto& back : m_cellBacks) {
+            if (back) back->update(dtMs);
+        }
     }
     m_shaker.update();
     // Unwatched, the dead-ball scan runs only after a ball died: any other
     // dead ball was removed by the update that saw it die, or was kept while
     // the board was over, which the scan remembers.
     if (!watched) m_deadBallsPossible = died;
-    endSteps(dtMs);
+    endSteps(dtMs, watched);
     m_deadBallsPossible = true;
     forgetShortcuts();
 }
@@ -277,8 +291,12 @@ void CField::step(float dtMs, bool watched) {
 // only the animating balls need updating, and when none of them changed state
 // the end steps would do exactly what they did last time: nothing, if that is
 // what they did. The cell backgrounds' delays only matter in Intro and Over.
+//
+// While an effect runs the end steps run at every update, as the effect does
+// its work there, but the balls still need no update unless they animate: the
+// list stays as long as no ball started animating or left the board.
 void CField::updateRules(float dtMs) {
-    if ((m_state != Play && m_state != Spawning) || !m_effects.empty()) {
+    if (m_state != Play && m_state != Spawning) {
         step(dtMs, false);
         return;
     }
@@ -297,6 +315,9 @@ void CField::updateRules(float dtMs) {
     bool died = false;
     for (const ActiveBall& active : m_active) {
         CBall* ball = active.ball;
+        // A ball that settled since the list was made: its update would do
+        // nothing.
+        if (ball->settled()) continue;
         const int before = ball->state();
         ball->update(dtMs, *m_host);
         const int after = ball->state();
@@ -307,15 +328,20 @@ void CField::updateRules(float dtMs) {
             m_movedBall = ball;
             m_moveFinished = true;
         }
-        if (after == CBall::Idle) m_cameToRest.push_back(active.cell);
+        if (after == CBall::Idle) {
+            m_cameToRest.push_back(active.cell);
+            ++m_restingChanges;
+        }
     }
     m_shaker.update();
     if (stateChanged || !m_endStepsQuiet) {
         // Only a ball updated here can have died: every other one was
         // removed by the update that saw it die.
         m_deadBallsPossible = died;
+        m_deadOnList = died;
         runEndSteps(dtMs);
         m_deadBallsPossible = true;
+        m_deadOnList = false;
     }
     // Listed now rather than at the next update, so that the rest test and
     // the pick-up before the next move read the list instead of the board.
@@ -325,14 +351,14 @@ void CField::updateRules(float dtMs) {
 
 // The steps after the balls' own update, in this order: each may end what the
 // one before it started.
-void CField::endSteps(float dtMs) {
+void CField::endSteps(float dtMs, bool watched) {
     introEndTest();
     overEndTest();
     spawningEndTest();
     removeDeadBalls();
     resolveLines();
-    updateEffects(dtMs);
-    endOfLevelTest();
+    updateEffects(dtMs, watched);
+    endOfLevelTest(watched);
     emptyBoardBonus();
 }
 
@@ -356,11 +382,12 @@ void CField::runEndSteps(float dtMs) {
                        m_levelOver};
     };
     const Outcome before = outcome();
-    endSteps(dtMs);
+    endSteps(dtMs, false);
     // A found line changes the score; a finished move without one places the
     // previews; everything else that can happen here shows in these numbers.
+    // (The active list is told by each step that starts a ball animating or
+    // removes one; nothing else the end steps do concerns it.)
     const bool quiet = outcome() == before && m_resolution.empty() && m_effects.empty();
-    if (!quiet) forgetShortcuts();
     m_endStepsQuiet = quiet;
 }
 
@@ -373,10 +400,31 @@ bool beforeInRowOrder(CellPos a, CellPos b) { return a.row < b.row || (a.row == 
 }  // namespace
 
 void CField::collectActiveBalls() {
+    if (m_activePatchable) {
+        // Only the listed cells and the noted ones can hold an active ball.
+        m_activated.reserve(m_activated.size() + m_active.size());
+        for (const ActiveBall& active : m_active) m_activated.push_back(active.cell);
+        std::sort(m_activated.begin(), m_activated.end(), beforeInRowOrder);
+        m_activated.erase(std::unique(m_activated.begin(), m_activated.end()), m_activated.end());
+        m_active.clear();
+        for (const CellPos& cell : m_activated) {
+            CBall* ball = ballOnCell(cell);
+            if (ball && isActive(*ball)) m_active.push_back({cell, ball});
+        }
+        m_activated.clear();
+        m_activePatchable = false;
+        m_activeValid = true;
+        return;
+    }
     m_active.clear();
-    for (const CellPos& cell : m_cells) {
-        CBall* ball = ballOnCell(cell);
-        if (ball && isActive(*ball)) m_active.push_back({cell, ball});
+    // Positions in index order are cells in row order, and only cells hold
+    // balls.
+    const int width = m_geometry.width();
+    for (size_t i = 0; i < m_field.size(); ++i) {
+        CBall* ball = m_field[i].get();
+        if (!ball || !isActive(*ball)) continue;
+        const int position = static_cast<int>(i);
+        m_active.push_back({CellPos{position / width, position % width}, ball});
     }
     m_activeValid = true;
 }
@@ -423,10 +471,15 @@ void CField::updateStreakMeter() {
 bool CField::updateBalls(float dtMs, bool watched) {
     m_moveFinished = false;
     bool died = false;
-    for (const CellPos& cell : m_cells) {
-        CBall* ball = ballOnCell(cell);
+    // Ball slots in index order are the cells in row order; only cells hold
+    // balls.
+    const int width = m_geometry.width();
+    for (size_t i = 0; i < m_field.size(); ++i) {
+        CBall* ball = m_field[i].get();
         // Most balls rest; their update would do nothing.
         if (!ball || ball->settled()) continue;
+        const int position = static_cast<int>(i);
+        const CellPos cell{position / width, position % width};
         const bool wasMoving = ball->state() == CBall::Moving;
         if (wasMoving && watched) {
             // The shown path fades behind the rolling ball.
@@ -441,7 +494,10 @@ bool CField::updateBalls(float dtMs, bool watched) {
             m_movedBall = ball;
             m_moveFinished = true;
         }
-        if (!wasResting && ball->state() == CBall::Idle) m_cameToRest.push_back(cell);
+        if (!wasResting && ball->state() == CBall::Idle) {
+            m_cameToRest.push_back(cell);
+            ++m_restingChanges;
+        }
         if (ball->state() == CBall::Dead) died = true;
     }
     return died;
@@ -471,14 +527,54 @@ void CField::overEndTest() {
     m_state = Play;
 }
 
-void CField::updateEffects(float dtMs) {
+void CField::updateEffects(float dtMs, bool watched) {
     for (size_t i = 0; i < m_effects.size();) {
-        if (m_effects[i]->update(dtMs)) {
+        CBoardEffect& effect = *m_effects[i];
+        if (watched ? effect.update(dtMs) : effect.updateUnwatched(dtMs)) {
             m_effects.erase(m_effects.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
         }
     }
+}
+
+namespace {
+
+// The exact bits of what a course depends on: the board's middle row (the
+// cell under a point), the centre and the radius.
+struct RingKey {
+    uint32_t middleRow, x, y, z, radius;
+    bool operator<(const RingKey& o) const {
+        return std::tie(middleRow, x, y, z, radius) < std::tie(o.middleRow, o.x, o.y, o.z, o.radius);
+    }
+};
+
+uint32_t floatBits(float v) {
+    uint32_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// A few thousand courses of a few kilobytes each; a process measuring many
+// shapes starts over rather than grow without end.
+constexpr size_t kMaxKeptCourses = 4096;
+
+}  // namespace
+
+std::shared_ptr<const CBlastRing::Course> CField::ringCourse(const Vec4& centre, float radius) {
+    // Shared: a ring keeps its course even if the list starts over.
+    thread_local std::map<RingKey, std::shared_ptr<const CBlastRing::Course>> courses;
+    const RingKey key{static_cast<uint32_t>(m_geometry.middleRow()), floatBits(centre.x), floatBits(centre.y),
+                      floatBits(centre.z), floatBits(radius)};
+    auto found = courses.find(key);
+    if (found == courses.end()) {
+        if (courses.size() >= kMaxKeptCourses) courses.clear();
+        found = courses
+                    .emplace(key, std::make_shared<const CBlastRing::Course>(
+                                      CBlastRing::courseOf(centre, radius, m_geometry)))
+                    .first;
+    }
+    return found->second;
 }
 
 void CField::onClick(int x, int y) {
@@ -506,6 +602,7 @@ void CField::startClearing() {
 CBall* CField::putBall(int row, int col, int color) {
     if (!cellExists(row, col) || ballAt(row, col)) return nullptr;
     m_linesUnchanged = false;
+    ++m_restingChanges;
     forgetShortcuts();
     auto& slot = m_field[static_cast<size_t>(index(row, col))];
     slot = makeBall(color, cellCentre(row, col));
@@ -514,6 +611,8 @@ CBall* CField::putBall(int row, int col, int color) {
 
 void CField::setCellState(int row, int col, int state) {
     forgetShortcuts();
+    ++m_restingChanges;
+    m_cleanPrefix = 0;
     if (CCellBack* back = cellBackAt(row, col)) back->setState(state);
 }
 
@@ -572,6 +671,8 @@ bool CField::undoLastMove() {
 bool CField::restoreBoard(const FieldSnapshot& saved, bool fadeIn) {
     if (saved.ballColors.empty() || saved.cellStates.empty()) return false;
     m_linesUnchanged = false;
+    ++m_restingChanges;
+    m_cleanPrefix = 0;
     forgetShortcuts();
     m_score = saved.score;
     m_spawning.clear();

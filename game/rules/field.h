@@ -146,6 +146,11 @@ public:
     CCellBack* cellBackAt(int row, int col) const {
         return m_geometry.inRange(row, col) ? m_cellBacks[static_cast<size_t>(index(row, col))].get() : nullptr;
     }
+    // The same by a position's index (geometry().indexOf()) for a position
+    // known to be on the board, such as one of cells(): the bots read every
+    // cell at every move.
+    const CBall* ballAtIndex(int position) const { return m_field[static_cast<size_t>(position)].get(); }
+    const CCellBack* cellBackAtIndex(int position) const { return m_cellBacks[static_cast<size_t>(position)].get(); }
     CPathPoint* pathPointAt(int row, int col) const;
     // The ball picked up by the player, if any.
     CBall* selectedBall(CellPos* where = nullptr) const;
@@ -184,7 +189,16 @@ public:
     void awardPoints(int points, const Vec4& position, bool large);
     // A blast ring passing over a cell: straight to clean, with points.
     void cleanCellDirectly(int row, int col);
-    void explodeBall(CBall& ball) const;
+    // An effect's strike on the ball on the cell.
+    void explodeBall(CBall& ball, CellPos cell);
+    // Where a blast ring of this centre and radius strikes (measuring mode).
+    // Worked out once and kept for later boards of the same shape: games of
+    // one level meet the same centres again and again.
+    std::shared_ptr<const CBlastRing::Course> ringCourse(const Vec4& centre, float radius);
+    // Counts every ball coming to rest, and every ball or cell state set from
+    // outside the updates: what can give a cell an effect struck before
+    // something to strike again.
+    int restingChanges() const { return m_restingChanges; }
 
     // The turn cycle, public so that tools and tests can drive single steps.
     void chooseNewBalls();
@@ -220,12 +234,17 @@ private:
     void overEndTest();
     void spawningEndTest();
     void removeDeadBalls();
+    // The dead ball on the cell leaves it, and the special ball it was to
+    // leave grows in.
+    void removeDeadBall(CellPos cell);
     void resolveLines();
-    void updateEffects(float dtMs);
-    void endOfLevelTest();
+    void updateEffects(float dtMs, bool watched);
+    // Unwatched, the test of clean cells starts past the cells it found clean
+    // before: within the updates a clean cell stays clean.
+    void endOfLevelTest(bool watched = true);
     void emptyBoardBonus();
     // Every step above from introEndTest on, in the order an update runs them.
-    void endSteps(float dtMs);
+    void endSteps(float dtMs, bool watched);
 
     // What updateRules() looks at: the balls not resting (and resting balls
     // still settling after growing in), in row order.
@@ -234,10 +253,22 @@ private:
     // fresh collection would give it.
     void noteSetOff(CellPos from, CellPos to, CBall* ball);
     void runEndSteps(float dtMs);
-    void forgetShortcuts() { m_activeValid = false; m_endStepsQuiet = false; }
+    void forgetShortcuts() {
+        m_activeValid = false;
+        m_activePatchable = false;
+        m_activated.clear();
+        m_endStepsQuiet = false;
+    }
+    // A ball on the cell may have started animating (exploded, grown in) or
+    // left: the list, if kept, needs looking at only there.
+    void noteActivated(CellPos cell) {
+        if (!m_activeValid && !m_activePatchable) return;
+        m_activated.push_back(cell);
+        m_activeValid = false;
+        m_activePatchable = true;
+    }
 
     // Lines.
-    bool matchesBall(CellPos cell, int color) const;
     void detectLine(CellPos origin, const Axis& axis);
     void lineFound(const std::vector<CellPos>& line, int color);
     void startClearing();
@@ -310,8 +341,21 @@ private:
     // Per position, its neighbours' positions in the order neighbours() gives
     // them, -1 where no cell is: six per position, built with the cells.
     std::vector<int> m_pathSteps;
+    // Per position and AxisStep (six per position): the position one step on,
+    // -1 where no cell is. Built with the cells; the line walks follow it.
+    static constexpr size_t kAxisStepCount = 6;
+    std::vector<int> m_axisSteps;
+    int axisStep(int position, AxisStep direction) const {
+        return m_axisSteps[static_cast<size_t>(position) * kAxisStepCount + static_cast<size_t>(direction)];
+    }
+    CellPos cellOfPosition(int position) const {
+        return {position / m_geometry.width(), position % m_geometry.width()};
+    }
     mutable std::vector<int> m_pathDistance;
     mutable std::vector<SearchStep> m_pathQueue;
+    std::vector<CellPos> m_movePath;
+    // chooseNewBalls() scratch: the free cells still to pick from.
+    std::vector<CellPos> m_freeCells;
 
     // Line resolution scratch: the cells of the marked balls of one update.
     std::vector<CellPos> m_resolution;
@@ -343,8 +387,19 @@ private:
     };
     std::vector<ActiveBall> m_active;
     bool m_activeValid = false;
+    // Every ball not on the list and not on a cell in m_activated is settled,
+    // so a collection reads only those cells.
+    bool m_activePatchable = false;
+    std::vector<CellPos> m_activated;
     // The end steps of the last updateRules() changed nothing.
     bool m_endStepsQuiet = false;
+    int m_restingChanges = 0;
+    // The first cells in row order that were clean at the last unwatched end
+    // test; only set from outside (setCellState, a restored board) can one of
+    // them need cleaning again.
+    size_t m_cleanPrefix = 0;
+    // The balls that may have died in this update are all on the active list.
+    bool m_deadOnList = false;
     // False while measuring mode knows no ball on the board is dead.
     bool m_deadBallsPossible = true;
     // Balls that died while the board was over stay until a later scan.

@@ -36,4 +36,7 @@ public:
 
     // The host every board uses when it is given none.
     static FieldHost& null();
+    // Nothing is shown or heard: a board may skip working out what only the
+    // host would see, as long as it draws the same random numbers.
+    bool isNull() const { return this == &null(); }
 };

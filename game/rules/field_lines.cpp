@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "game/rules/board_sounds.h"
@@ -34,9 +35,20 @@ bool CField::wouldCompleteLine(int row, int col, int color) {
     const int saved = own;
     own = color;
     bool complete = false;
+    // From a cell the walk follows the step table; from a hole (only asked
+    // from outside) it steps through the geometry.
+    const bool onCell = cellExists(row, col);
     for (const Axis& axis : kLineAxes) {
         int count = 1;
         for (AxisStep direction : {axis.first, axis.opposite}) {
+            if (onCell) {
+                for (int at = axisStep(index(row, col), direction); at >= 0; at = axisStep(at, direction)) {
+                    const int entry = m_colors[static_cast<size_t>(at)];
+                    if (entry < 0 || !matchesColor(entry, color)) break;
+                    ++count;
+                }
+                continue;
+            }
             CellPos at = m_geometry.step({row, col}, direction);
             while (cellExists(at.row, at.col)) {
                 const int entry = m_colors[static_cast<size_t>(index(at.row, at.col))];
@@ -57,12 +69,6 @@ bool CField::wouldCompleteLine(int row, int col, int color) {
 // ---------------------------------------------------------------------------
 // Line detection on the balls
 
-bool CField::matchesBall(CellPos cell, int color) const {
-    if (!cellExists(cell.row, cell.col)) return false;
-    const CBall* ball = ballAt(cell);
-    return ball && ball->state() == CBall::Idle && matchesColor(ball->color(), color);
-}
-
 void CField::detectLine(CellPos origin, const Axis& axis) {
     const int color = ballAt(origin)->color();
     // Colour-strike and blast balls join lines but never start one.
@@ -71,16 +77,18 @@ void CField::detectLine(CellPos origin, const Axis& axis) {
     line.clear();
     // A regular ball already marked on this axis stops the walk, so a line is
     // found once; special balls may belong to several lines.
-    auto collect = [&](CellPos at, AxisStep direction) {
-        while (matchesBall(at, color)) {
-            const CBall* ball = ballAt(at);
+    // Positions stand for cells; -1 is off the board or a hole.
+    auto collect = [&](int at, AxisStep direction) {
+        for (; at >= 0; at = axisStep(at, direction)) {
+            const CBall* ball = m_field[static_cast<size_t>(at)].get();
+            if (!ball || ball->state() != CBall::Idle || !matchesColor(ball->color(), color)) break;
             if (ball->marked() && !CBall::isSpecial(ball->color())) break;
-            line.push_back(at);
-            at = m_geometry.step(at, direction);
+            line.push_back(cellOfPosition(at));
         }
     };
-    collect(origin, axis.first);
-    collect(m_geometry.step(origin, axis.opposite), axis.opposite);
+    const int start = index(origin.row, origin.col);
+    collect(start, axis.first);
+    collect(axisStep(start, axis.opposite), axis.opposite);
     if (static_cast<int>(line.size()) >= kMinLine) lineFound(line, color);
 }
 
@@ -155,15 +163,35 @@ void CField::resolveLines() {
         // carries on from its neighbour. Walking those cells in row order
         // finds, marks and lists exactly what a scan of the whole board would,
         // in its order.
+        //
+        // Only a stretch of balls that can share a colour with the one come to
+        // rest can hold such a line: per side, the walk stops at the first
+        // ball that no colour shared so far matches. Scanning more origins
+        // than needed changes nothing, as long as every one that can find a
+        // line is scanned, in row order.
+        // The colours a ball joins a line of: its own, or any (jokers' lines
+        // included) for a special ball.
+        constexpr uint32_t kAnyColor = (1u << (CBall::kJoker + 1)) - 1u;
+        auto lineColors = [](int color) { return CBall::isSpecial(color) ? kAnyColor : 1u << color; };
         for (const Axis& axis : kLineAxes) {
             m_stretch.clear();
             for (const CellPos& rested : m_cameToRest) {
                 if (!matchesResting(rested)) continue;
                 m_stretch.push_back(rested);
+                const uint32_t own = lineColors(ballAt(rested)->color());
                 for (AxisStep direction : {axis.first, axis.opposite}) {
-                    CellPos at = m_geometry.step(rested, direction);
-                    for (; matchesResting(at); at = m_geometry.step(at, direction)) m_stretch.push_back(at);
-                    if (direction == axis.first && cellExists(at.row, at.col) && ballAt(at)) m_stretch.push_back(at);
+                    uint32_t shared = own;
+                    int at = axisStep(index(rested.row, rested.col), direction);
+                    for (; at >= 0; at = axisStep(at, direction)) {
+                        const CBall* ball = m_field[static_cast<size_t>(at)].get();
+                        if (!ball || ball->state() != CBall::Idle) break;
+                        shared &= lineColors(ball->color());
+                        if (shared == 0) break;
+                        m_stretch.push_back(cellOfPosition(at));
+                    }
+                    if (direction == axis.first && at >= 0 && m_field[static_cast<size_t>(at)]) {
+                        m_stretch.push_back(cellOfPosition(at));
+                    }
                 }
             }
             if (m_stretch.size() < static_cast<size_t>(kMinLine)) continue;
@@ -190,6 +218,7 @@ void CField::resolveLines() {
         const CellPos cell = m_resolution[static_cast<size_t>(k)];
         // A ball in lines on two axes is listed, exploded and paid twice.
         ballAt(cell)->explode(true, *m_host);
+        noteActivated(cell);
         awardPoints(10 + 2 * k, cellCentre(cell.row, cell.col), false);
     }
     if (!m_moveFinished) return;
@@ -213,15 +242,22 @@ void CField::resolveLines() {
 
 void CField::awardPoints(int points, const Vec4& position, bool large) {
     m_score += points;
+    m_statScoreOnLevel += points;
+    ++m_statBallsExploded;
+    if (m_host->isNull()) {
+        Random::below(100);  // the text's speed
+        return;
+    }
     char text[16];
     std::snprintf(text, sizeof text, "%d", points);
     const Vec4 velocity{0.0f, -(0.25f + 0.0025f * static_cast<float>(Random::below(100))), 0.0f, 0.0f};
     m_host->spawnText(text, position, large ? kLargeTextSize : kTextSize, velocity, Color{});
-    m_statScoreOnLevel += points;
-    ++m_statBallsExploded;
 }
 
-void CField::explodeBall(CBall& ball) const { ball.explode(true, *m_host); }
+void CField::explodeBall(CBall& ball, CellPos cell) {
+    noteActivated(cell);
+    ball.explode(true, *m_host);
+}
 
 void CField::cleanCellDirectly(int row, int col) {
     CCellBack* back = cellBackAt(row, col);
@@ -231,7 +267,11 @@ void CField::cleanCellDirectly(int row, int col) {
     for (int i = 0; i < kCleanCellParticles; ++i) {
         // The size is drawn before the velocity.
         const float size = 18.0f + static_cast<float>(Random::below(16));
-        m_host->spawnParticle(size, centre, CBall::burstVelocity());
+        if (m_host->isNull()) {
+            CBall::skipBurstVelocity();
+        } else {
+            m_host->spawnParticle(size, centre, CBall::burstVelocity());
+        }
     }
     back->setState(CCellBack::Clean);
 }
@@ -240,10 +280,11 @@ void CField::cleanCellDirectly(int row, int col) {
 // New balls
 
 void CField::chooseNewBalls() {
-    std::vector<CellPos> freeCells;
+    std::vector<CellPos>& freeCells = m_freeCells;
+    freeCells.clear();
     std::fill(m_colors.begin(), m_colors.end(), -1);
     for (const CellPos& cell : m_cells) {
-        if (const CBall* ball = ballAt(cell)) {
+        if (const CBall* ball = ballOnCell(cell)) {
             m_colors[static_cast<size_t>(index(cell.row, cell.col))] = ball->color();
         } else {
             freeCells.push_back(cell);
@@ -270,7 +311,7 @@ void CField::chooseNewBalls() {
 }
 
 void CField::placeNewBalls() {
-    forgetShortcuts();
+    m_endStepsQuiet = false;
     std::vector<std::unique_ptr<CBall>> displaced;
     for (auto& preview : m_newCells) {
         const CellPos cell = m_geometry.cellAt(preview->position().x, preview->position().y);
@@ -279,6 +320,7 @@ void CField::placeNewBalls() {
             preview->setTimer(0.0f);
             m_spawning.push_back(preview.get());
             m_field[static_cast<size_t>(index(cell.row, cell.col))] = std::move(preview);
+            noteActivated(cell);
         } else {
             displaced.push_back(std::move(preview));
         }
@@ -299,6 +341,7 @@ void CField::placeNewBalls() {
             ball->setTimer(0.0f);
             m_spawning.push_back(ball.get());
             m_field[static_cast<size_t>(index(cell.row, cell.col))] = std::move(ball);
+            noteActivated(cell);
             freeCells.erase(freeCells.begin() + static_cast<std::ptrdiff_t>(pick));
         }
         // Previews that found no free cell are dropped with the list.
@@ -331,28 +374,44 @@ void CField::removeDeadBalls() {
         return;
     }
     if (!m_deadBallsPossible && !m_deadBallsKept) return;
+    // Measuring mode: the balls that died were updated from the active list,
+    // which is in row order, and no other ball is dead.
+    const bool fromList = m_deadOnList && !m_deadBallsKept && m_activeValid;
     m_deadBallsKept = false;
-    for (const CellPos& cell : m_cells) {
-        auto& slot = m_field[static_cast<size_t>(index(cell.row, cell.col))];
-        if (!slot || slot->state() != CBall::Dead) continue;
-        const int spawnKind = slot->spawnKind();
-        forgetSpawning(slot.get());
-        slot.reset();
-        ++m_ballsRemoved;
-        cellBackAt(cell.row, cell.col)->cleanOneStep();
-        if (spawnKind == CBall::kColorStrike || spawnKind == CBall::kBlast) {
-            slot = makeBall(spawnKind, cellCentre(cell.row, cell.col));
-            slot->appear();
-            slot->setTimer(0.0f);
+    if (fromList) {
+        // Removing notes the cell, which leaves the list itself as it is.
+        for (const ActiveBall& active : m_active) {
+            if (active.ball->state() == CBall::Dead) removeDeadBall(active.cell);
         }
+        return;
+    }
+    for (const CellPos& cell : m_cells) {
+        const auto& slot = m_field[static_cast<size_t>(index(cell.row, cell.col))];
+        if (slot && slot->state() == CBall::Dead) removeDeadBall(cell);
     }
 }
 
-void CField::endOfLevelTest() {
+void CField::removeDeadBall(CellPos cell) {
+    auto& slot = m_field[static_cast<size_t>(index(cell.row, cell.col))];
+    const int spawnKind = slot->spawnKind();
+    forgetSpawning(slot.get());
+    slot.reset();
+    noteActivated(cell);
+    ++m_ballsRemoved;
+    cellBackAt(cell.row, cell.col)->cleanOneStep();
+    if (spawnKind == CBall::kColorStrike || spawnKind == CBall::kBlast) {
+        slot = makeBall(spawnKind, cellCentre(cell.row, cell.col));
+        slot->appear();
+        slot->setTimer(0.0f);
+    }
+}
+
+void CField::endOfLevelTest(bool watched) {
     if (!m_effects.empty() || m_state != Play || m_levelOver) return;
-    m_levelCompleted = std::none_of(m_cells.begin(), m_cells.end(), [this](const CellPos& cell) {
-        return cellBackAt(cell.row, cell.col)->needsCleaning();
-    });
+    size_t clean = watched ? 0 : m_cleanPrefix;
+    while (clean < m_cells.size() && !cellBackAt(m_cells[clean].row, m_cells[clean].col)->needsCleaning()) ++clean;
+    if (!watched) m_cleanPrefix = clean;
+    m_levelCompleted = clean == m_cells.size();
     if (m_levelCompleted) {
         m_levelOver = true;
         m_state = Over;

@@ -65,27 +65,33 @@ bool CField::findPath(int fromRow, int fromCol, int toRow, int toCol, std::vecto
     const int from = index(fromRow, fromCol);
 
     // A queue: steps are taken from the front (head) and added at the back.
+    // A position is settled when first reached: breadth-first, that is its
+    // distance, and a ball there is marked and goes no further (the picked
+    // ball does not block itself). The walk below reads only distances
+    // below the start's, all settled before the start is taken from the queue.
     std::vector<SearchStep>& queue = m_pathQueue;
     queue.clear();
-    queue.push_back({index(toRow, toCol), 1});
+    auto reach = [&](int position, int d) {
+        int& entry = distance[static_cast<size_t>(position)];
+        if (entry != 0) return;
+        if (m_field[static_cast<size_t>(position)] && position != from) {
+            entry = -1;
+            return;
+        }
+        entry = d;
+        queue.push_back({position, d});
+    };
+    reach(index(toRow, toCol), 1);
     bool reached = false;
     for (size_t head = 0; head < queue.size(); ++head) {
         const SearchStep step = queue[head];
-        int& entry = distance[static_cast<size_t>(step.position)];
-        if (entry != 0) continue;
-        // The picked ball does not block itself.
-        if (m_field[static_cast<size_t>(step.position)] && step.position != from) {
-            entry = -1;
-            continue;
-        }
-        entry = step.distance;
         if (step.position == from) {
             reached = true;
             break;
         }
         const int* next = &m_pathSteps[static_cast<size_t>(step.position) * kNeighbourCount];
         for (size_t k = 0; k < kNeighbourCount; ++k) {
-            if (next[k] >= 0) queue.push_back({next[k], step.distance + 1});
+            if (next[k] >= 0) reach(next[k], step.distance + 1);
         }
     }
     if (!reached) return false;
@@ -164,7 +170,7 @@ bool CField::moveSelectedTo(int row, int col) {
     m_movedCell = {-1, -1};
     const bool listValid = m_activeValid;
     forgetShortcuts();
-    std::vector<CellPos> path;
+    std::vector<CellPos>& path = m_movePath;
     if (findPath(from.row, from.col, row, col, path)) {
         if (m_undoEnabled) m_undo = UndoPoint{snapshot(), m_lineStreak};
         for (size_t i = 1; i < path.size(); ++i) {

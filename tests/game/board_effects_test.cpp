@@ -4,6 +4,7 @@
 
 #include "field_test_support.h"
 #include "game/rules/board_sounds.h"
+#include "app/core/random.h"
 
 namespace {
 
@@ -99,6 +100,109 @@ TEST(BoardEffects, ABlastBallInALineCleansAndStrikesAroundIt) {
     EXPECT_EQ(host.textCount("300"), cleanCells);
     EXPECT_EQ(host.textCount("100"), 2);
     EXPECT_EQ(field->score(), 36 + 300 * cleanCells + 100 * 2);
+}
+
+// Measuring mode reads a ring's strikes from its worked-out course instead of
+// stepping the sparks; a watched update after unwatched ones steps them up to
+// date. Every schedule must strike, score and draw random numbers exactly as
+// the watched ring does, update by update, including a ball that comes to
+// rest under a spark that struck its cell before.
+TEST(BoardEffects, ARingRunUnwatchedStrikesAsTheWatchedOne) {
+    struct Moment {
+        FieldSnapshot board;
+        std::vector<int> ballStates;
+        unsigned int random;
+        std::vector<CBlastRing::Spark> sparks;  // after watched updates only
+        bool running;
+    };
+    // w: update(), u: updateRules(); the last letter repeats.
+    auto play = [](const std::string& schedule) {
+        auto field = makeField(makeLevel(13, 13, uniformMap(13, 13, '0')), nullptr);
+        finishIntro(*field);
+        field->setCellState(5, 7, CCellBack::Locked);
+        field->setCellState(6, 3, CCellBack::Worn);
+        field->putBall(6, 8, kBlue);
+        field->putBall(5, 7, kBlue);
+        field->putBall(4, 4, kBlue);
+        field->putBall(6, 4, kRed);
+        field->putBall(6, 5, kRed);
+        field->putBall(6, 6, CBall::kBlast);
+        // Grows in and comes to rest under a spark while the ring runs.
+        CBall* late = field->putBall(7, 6, kBlue);
+        late->appear();
+        late->setTimer(100.0f);
+        Random::seed(7);
+        std::vector<Moment> moments;
+        for (size_t i = 0; i < 200; ++i) {
+            const char how = schedule[std::min(i, schedule.size() - 1)];
+            if (how == 'w') {
+                field->update(16.0f);
+            } else {
+                field->updateRules(16.0f);
+            }
+            Moment moment{field->snapshot(), {}, Random::state(), {}, field->effectsRunning()};
+            for (const CellPos& cell : field->cells()) {
+                const CBall* ball = field->ballAt(cell);
+                moment.ballStates.push_back(ball ? ball->state() : -1);
+            }
+            if (how == 'w' && field->effectsRunning()) {
+                moment.sparks = dynamic_cast<const CBlastRing&>(*field->effects()[0]).sparks();
+            }
+            moments.push_back(moment);
+        }
+        return moments;
+    };
+    const std::vector<Moment> watched = play("w");
+    ASSERT_TRUE(watched[1].running);
+    ASSERT_FALSE(watched.back().running);
+    ASSERT_EQ(watched.back().ballStates, play("w").back().ballStates);
+    for (const std::string schedule : {"u", "uuuuuuuuuuuuuuuuuuuuw", "wwwwwwwwwwu", "uw"}) {
+        const std::vector<Moment> other = play(schedule);
+        for (size_t i = 0; i < watched.size(); ++i) {
+            const std::string where = schedule + " update " + std::to_string(i);
+            ASSERT_EQ(other[i].ballStates, watched[i].ballStates) << where;
+            ASSERT_EQ(other[i].board.cellStates, watched[i].board.cellStates) << where;
+            ASSERT_EQ(other[i].board.score, watched[i].board.score) << where;
+            ASSERT_EQ(other[i].random, watched[i].random) << where;
+            ASSERT_EQ(other[i].running, watched[i].running) << where;
+            if (other[i].sparks.empty()) continue;
+            ASSERT_EQ(other[i].sparks.size(), watched[i].sparks.size()) << where;
+            for (size_t k = 0; k < other[i].sparks.size(); ++k) {
+                EXPECT_EQ(other[i].sparks[k].current.x, watched[i].sparks[k].current.x) << where;
+                EXPECT_EQ(other[i].sparks[k].current.y, watched[i].sparks[k].current.y) << where;
+            }
+        }
+    }
+}
+
+// A board with no host skips the particles' and texts' arithmetic but must
+// draw the same random numbers: a line with a blast ball over dirty, worn and
+// locked cells, played with a recording host and with none.
+TEST(BoardEffects, ABoardWithoutHostDrawsTheSameRandomNumbers) {
+    auto play = [](FieldHost* host) {
+        auto field = makeField(makeLevel(13, 13, uniformMap(13, 13, '0')), host);
+        finishIntro(*field);
+        field->setCellState(5, 7, CCellBack::Locked);
+        field->setCellState(6, 3, CCellBack::Worn);
+        field->putBall(5, 7, kBlue);
+        field->putBall(6, 8, kBlue);
+        field->putBall(6, 4, kRed);
+        field->putBall(6, 5, kRed);
+        field->putBall(6, 6, CBall::kBlast);
+        field->putBall(6, 7, kRed);
+        Random::seed(11);
+        std::vector<std::pair<unsigned int, int>> moments;
+        for (int i = 0; i < 150; ++i) {
+            field->update(16.0f);
+            moments.emplace_back(Random::state(), field->score());
+        }
+        return moments;
+    };
+    RecordingHost host;
+    const auto shown = play(&host);
+    EXPECT_GT(host.textCount("300"), 0);
+    EXPECT_GT(host.particles.size(), 25u);
+    EXPECT_EQ(play(nullptr), shown);
 }
 
 TEST(BoardEffects, AColourStrikeHitsEveryRestingBallOfTheLinesColour) {

@@ -336,4 +336,39 @@ TEST(FieldLines, ABallRollingInBetweenTwoPairsSetsOffBothLines) {
     EXPECT_EQ(field->lineStreak(), 1);
 }
 
+// A ball rolling into a row: the lines found through it depend on which
+// colours the balls on each side share with it (jokers join any colour and
+// make lines of their own; a ball of another colour ends the walk).
+TEST(FieldLines, ABallRollingIntoARowFindsTheLinesItsColoursAllow) {
+    constexpr int kNone = -1;
+    constexpr int kJoker = CBall::kJoker;
+    struct Case {
+        const char* name;
+        int row[5];  // columns 2 to 6 of the middle row; the middle is the mover
+        int exploded;
+    };
+    const Case cases[] = {
+        {"joker between red", {kRed, kJoker, kRed, kBlue, kBlue}, 3},
+        {"jokers alone", {kNone, kJoker, kJoker, kJoker, kNone}, 3},
+        // The joker is in both lines but listed once: one axis.
+        {"joker joins both sides", {kRed, kRed, kJoker, kBlue, kBlue}, 5},
+        {"other colour before the joker", {kRed, kBlue, kJoker, kRed, kRed}, 3},
+        {"four through a joker", {kBlue, kRed, kRed, kJoker, kRed}, 4},
+        {"broken by another colour", {kRed, kBlue, kRed, kBlue, kRed}, 0},
+    };
+    for (const Case& c : cases) {
+        auto field = makePlayBoard(nullptr);
+        for (int i = 0; i < 5; ++i) {
+            if (i != 2 && c.row[i] != kNone) field->putBall(4, 2 + i, c.row[i]);
+        }
+        field->putBall(0, 0, c.row[2]);
+        settle(*field);
+        ASSERT_EQ(field->score(), 0) << c.name;
+        ASSERT_EQ(field->pickUp(0, 0), c.row[2]) << c.name;
+        ASSERT_TRUE(field->moveSelectedTo(4, 4)) << c.name;
+        while (!field->moveFinished()) field->update(16.0f);
+        EXPECT_EQ(field->statBallsExploded(), c.exploded) << c.name;
+    }
+}
+
 }  // namespace

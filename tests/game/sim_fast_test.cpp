@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "field_test_support.h"
 #include "game/rules/field.h"
 #include "app/core/random.h"
 #include "level_design.h"
@@ -120,3 +121,25 @@ TEST(SimMeasuringMode, PlaysLikeTheSteppedGameForEveryBot) {
 }
 
 }  // namespace
+
+// Measuring mode's end test skips the cells it found clean before, as the
+// updates never make a clean cell need cleaning again; a cell set from outside
+// can, and must count again.
+TEST(SimMeasuringMode, ACellSetDirtyFromOutsideKeepsTheLevelGoing) {
+    auto field = makeField(makeLevel(5, 5, uniformMap(5, 5, '2')), nullptr);
+    const CellPos first = field->cells().front();
+    const CellPos last = field->cells().back();
+    field->putBall(2, 2, 0);
+    field->setCellState(last.row, last.col, CCellBack::Dirty);
+    finishIntro(*field);
+    for (int i = 0; i < 3; ++i) field->updateRules(16.0f);
+    ASSERT_FALSE(field->levelOver());
+    field->setCellState(first.row, first.col, CCellBack::Dirty);
+    field->setCellState(last.row, last.col, CCellBack::Clean);
+    for (int i = 0; i < 3; ++i) field->updateRules(16.0f);
+    EXPECT_FALSE(field->levelOver());
+    field->setCellState(first.row, first.col, CCellBack::Clean);
+    for (int i = 0; i < 3; ++i) field->updateRules(16.0f);
+    EXPECT_TRUE(field->levelOver());
+    EXPECT_TRUE(field->levelCompleted());
+}

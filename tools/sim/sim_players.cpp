@@ -106,15 +106,15 @@ void BoardView::read(const CField& field) {
     }
     m_changed.clear();
     for (const CellPos& cell : field.cells()) {
-        const CBall* ball = field.ballAt(cell);
-        const size_t i = static_cast<size_t>(at(cell));
+        const int p = at(cell);
+        const size_t i = static_cast<size_t>(p);
+        const CBall* ball = field.ballAtIndex(p);
         const int color = ball ? ball->color() : -1;
         if (m_colors[i] != color) {
             m_colors[i] = color;
-            m_changed.push_back(static_cast<int>(i));
+            m_changed.push_back(p);
         }
-        m_movable[i] = ball && ball->state() == CBall::Idle &&
-                       field.cellBackAt(cell.row, cell.col)->state() != CCellBack::Locked;
+        m_movable[i] = ball && ball->state() == CBall::Idle && field.cellBackAtIndex(p)->state() != CCellBack::Locked;
     }
     if (fresh) {
         for (const CellPos& cell : field.cells()) {
@@ -167,9 +167,10 @@ bool BoardView::movable(CellPos cell) const {
     return m_field->cellExists(cell.row, cell.col) && m_movable[static_cast<size_t>(at(cell))];
 }
 
-bool BoardView::canMove(CellPos cell) const {
-    if (!movable(cell)) return false;
-    const int from = at(cell);
+bool BoardView::canMove(CellPos cell) const { return m_field->cellExists(cell.row, cell.col) && canMoveAt(at(cell)); }
+
+bool BoardView::canMoveAt(int from) const {
+    if (!m_movable[static_cast<size_t>(from)]) return false;
     for (int d = 0; d < kDirections; ++d) {
         const int n = m_steps[static_cast<size_t>(from * kDirections + d)];
         if (n >= 0 && m_colors[static_cast<size_t>(n)] == -1) return true;
@@ -400,9 +401,10 @@ std::optional<BotMove> NovicePlayer::chooseMove(const CField& field) {
     const int colorCount = std::min(field.colorCount(), static_cast<int>(CBall::kJoker));
     const uint32_t anyColor = colorCount > 0 ? (1u << colorCount) - 1u : 0u;
     for (const CellPos& from : field.cells()) {
-        if (!m_view.canMove(from)) continue;
+        const int fromPosition = m_view.at(from);
+        if (!m_view.canMoveAt(fromPosition)) continue;
         m_movers.push_back(from);
-        const int color = m_view.colorAt(from);
+        const int color = m_view.colorAtPosition(fromPosition);
         // A line through to needs a ball of the colour beside it; only a
         // special ball joins every colour.
         const bool special = CBall::isSpecial(color);
@@ -429,8 +431,9 @@ std::optional<BotMove> NovicePlayer::chooseMove(const CField& field) {
     m_view.reachable(from, m_targets);
     m_kin.clear();
     for (const CellPos& other : field.cells()) {
-        if (other == from || !matches(m_view.colorAt(other), CBall::isSpecial(color) ? m_view.colorAt(other) : color))
-            continue;
+        if (other == from) continue;
+        const int otherColor = m_view.colorAtPosition(m_view.at(other));
+        if (!matches(otherColor, CBall::isSpecial(color) ? otherColor : color)) continue;
         m_kin.push_back(field.cellCentre(other.row, other.col));
     }
     std::optional<BotMove> best;

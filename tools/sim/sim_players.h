@@ -67,9 +67,12 @@ public:
     int areaOf(int position) const { return m_areas.label[static_cast<size_t>(position)]; }
     CellPos cellOf(int position) const;
     const CField& field() const { return *m_field; }
+    // By position (at()) of a cell of the board, without the cell test.
+    int at(CellPos cell) const;
+    int colorAtPosition(int position) const { return m_colors[static_cast<size_t>(position)]; }
+    bool canMoveAt(int position) const;
 
 private:
-    int at(CellPos cell) const;
     // The colours that would stand in a line on the free position t along
     // one of kLineAxes.
     uint32_t chancesAt(int t, int axisIndex) const;
