@@ -146,7 +146,7 @@ void explodeSome(CField& field, int count) {
         CBall* ball = field.ballAt(cell);
         if (count == 0) return;
         if (!ball || ball->state() != CBall::Idle || ball->selected() || Random::below(10) != 0) continue;
-        field.explodeBall(*ball);
+        field.explodeBall(*ball, cell);
         --count;
     }
 }
@@ -289,7 +289,7 @@ int main(int argc, char** argv) {
     host.m_y = static_cast<int>(target.y);
     // Clear the corridor's own first balls out of the way.
     for (const CellPos& cell : field.cells()) {
-        if (cell.row == corridor.row && field.ballAt(cell)) field.explodeBall(*field.ballAt(cell));
+        if (cell.row == corridor.row && field.ballAt(cell)) field.explodeBall(*field.ballAt(cell), cell);
     }
     for (int i = 0; i < 400 && field.state() != CField::Play; ++i) app->step(kFrameMs);
     for (int i = 0; i < 200; ++i) app->step(kFrameMs);
