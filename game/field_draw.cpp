@@ -84,6 +84,16 @@ public:
         return true;
     }
 
+    // Adds an unscaled sprite at its alpha, or draws it alone where the run
+    // cannot take it.
+    void addOrDraw(CSheetSprite& sprite, const Vec4& at, float alpha) {
+        if (add(sprite, at, 1.0f, alpha)) return;
+        flush();
+        white(alpha);
+        drawSpriteAt(sprite, at);
+        white();
+    }
+
     // Draws the run so far and leaves what a sprite's own draw leaves:
     // texturing and blending off, the colour white.
     void flush() {
@@ -115,12 +125,7 @@ void drawCellBackgrounds(const CField& field, const CGameResources& art) {
         CSheetSprite* sprite = cellBackSprite(*back, &art);
         if (!sprite) break;
         sprite->setGroup(back->state());
-        if (!run.add(*sprite, back->position(), 1.0f, back->alpha())) {
-            run.flush();
-            white(back->alpha());
-            drawSpriteAt(*sprite, back->position());
-            white();
-        }
+        run.addOrDraw(*sprite, back->position(), back->alpha());
     }
     run.flush();
 }
@@ -183,14 +188,7 @@ void drawBalls(const CField& field, const CGameResources& art) {
             }
         }
         const CCellBack* back = field.cellBackAt(cell.row, cell.col);
-        if (lock && back->state() == CCellBack::Locked) {
-            if (!run.add(*lock, ball->position(), 1.0f, back->alpha())) {
-                run.flush();
-                white(back->alpha());
-                drawSpriteAt(*lock, ball->position());
-                white();
-            }
-        }
+        if (lock && back->state() == CCellBack::Locked) run.addOrDraw(*lock, ball->position(), back->alpha());
     }
     run.flush();
 }
