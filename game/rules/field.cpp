@@ -132,23 +132,21 @@ void CField::buildCells(const LevelDescription& level, std::vector<CellPos>& loc
             }
         }
     }
-    m_pathSteps.assign(static_cast<size_t>(positions) * kNeighbourCount, -1);
-    for (const CellPos& cell : m_cells) {
-        const std::array<CellPos, kNeighbourCount> next = m_geometry.neighbours(cell.row, cell.col);
-        for (size_t k = 0; k < next.size(); ++k) {
-            if (!cellExists(next[k].row, next[k].col)) continue;
-            m_pathSteps[static_cast<size_t>(index(cell.row, cell.col)) * kNeighbourCount + k] =
-                index(next[k].row, next[k].col);
+    // Per cell and direction, the index of the cell one step away, or -1.
+    const auto stepTable = [&](std::vector<int>& table, size_t directions, const auto& next) {
+        table.assign(static_cast<size_t>(positions) * directions, -1);
+        for (const CellPos& cell : m_cells) {
+            for (size_t d = 0; d < directions; ++d) {
+                const CellPos to = next(cell, d);
+                if (cellExists(to.row, to.col))
+                    table[static_cast<size_t>(index(cell.row, cell.col)) * directions + d] = index(to.row, to.col);
+            }
         }
-    }
-    m_axisSteps.assign(static_cast<size_t>(positions) * kAxisStepCount, -1);
-    for (const CellPos& cell : m_cells) {
-        for (size_t d = 0; d < kAxisStepCount; ++d) {
-            const CellPos next = m_geometry.step(cell, static_cast<AxisStep>(d));
-            if (!cellExists(next.row, next.col)) continue;
-            m_axisSteps[static_cast<size_t>(index(cell.row, cell.col)) * kAxisStepCount + d] = index(next.row, next.col);
-        }
-    }
+    };
+    stepTable(m_pathSteps, kNeighbourCount,
+              [this](CellPos cell, size_t d) { return m_geometry.neighbours(cell.row, cell.col)[d]; });
+    stepTable(m_axisSteps, kAxisStepCount,
+              [this](CellPos cell, size_t d) { return m_geometry.step(cell, static_cast<AxisStep>(d)); });
 }
 
 void CField::placeFirstBalls(int fillPercent, bool playMode, const std::vector<CellPos>& locked) {
@@ -419,12 +417,9 @@ void CField::collectActiveBalls() {
     m_active.clear();
     // Positions in index order are cells in row order, and only cells hold
     // balls.
-    const int width = m_geometry.width();
     for (size_t i = 0; i < m_field.size(); ++i) {
         CBall* ball = m_field[i].get();
-        if (!ball || !isActive(*ball)) continue;
-        const int position = static_cast<int>(i);
-        m_active.push_back({CellPos{position / width, position % width}, ball});
+        if (ball && isActive(*ball)) m_active.push_back({m_geometry.cellOf(static_cast<int>(i)), ball});
     }
     m_activeValid = true;
 }
@@ -473,13 +468,11 @@ bool CField::updateBalls(float dtMs, bool watched) {
     bool died = false;
     // Ball slots in index order are the cells in row order; only cells hold
     // balls.
-    const int width = m_geometry.width();
     for (size_t i = 0; i < m_field.size(); ++i) {
         CBall* ball = m_field[i].get();
         // Most balls rest; their update would do nothing.
         if (!ball || ball->settled()) continue;
-        const int position = static_cast<int>(i);
-        const CellPos cell{position / width, position % width};
+        const CellPos cell = m_geometry.cellOf(static_cast<int>(i));
         const bool wasMoving = ball->state() == CBall::Moving;
         if (wasMoving && watched) {
             // The shown path fades behind the rolling ball.

@@ -55,6 +55,8 @@ public:
     bool inRange(int row, int col) const { return row >= 0 && row < m_rows && col >= 0 && col < rowLength(row); }
     // Index of a position in the per-position arrays.
     int indexOf(int row, int col) const { return row * m_width + col; }
+    // The position at an index of those arrays.
+    CellPos cellOf(int position) const { return {position / m_width, position % m_width}; }
     int positionCount() const { return m_rows * m_width; }
 
     Vec4 cellCentre(int row, int col) const;

@@ -100,8 +100,7 @@ bool CField::findPath(int fromRow, int fromCol, int toRow, int toCol, std::vecto
     // the path last shown wins while it stays a valid next step; otherwise the
     // first neighbour in the fixed order. shown indexes the part of that path
     // still ahead.
-    const int width = m_geometry.width();
-    auto cellOf = [width](int position) { return CellPos{position / width, position % width}; };
+    const auto cellOf = [this](int position) { return m_geometry.cellOf(position); };
     size_t shown = 1;
     out.clear();
     out.push_back({fromRow, fromCol});

@@ -84,10 +84,7 @@ constexpr int kDirections = 6;
 
 int BoardView::at(CellPos cell) const { return m_field->geometry().indexOf(cell.row, cell.col); }
 
-CellPos BoardView::cellOf(int position) const {
-    const int width = m_field->geometry().width();
-    return {position / width, position % width};
-}
+CellPos BoardView::cellOf(int position) const { return m_field->geometry().cellOf(position); }
 
 void BoardView::read(const CField& field) {
     const FieldGeometry& g = field.geometry();
