@@ -84,14 +84,17 @@ public:
         return true;
     }
 
-    // Adds an unscaled sprite at its alpha, or draws it alone where the run
+    // Adds an unscaled sprite in its colour, or draws it alone where the run
     // cannot take it.
-    void addOrDraw(CSheetSprite& sprite, const Vec4& at, float alpha) {
-        if (add(sprite, at, 1.0f, alpha)) return;
+    void addOrDraw(CSheetSprite& sprite, const Vec4& at, const Color& colour) {
+        if (add(sprite, at, 1.0f, colour)) return;
         flush();
-        white(alpha);
+        canvas().setColor(colour.r, colour.g, colour.b, colour.a);
         drawSpriteAt(sprite, at);
         white();
+    }
+    void addOrDraw(CSheetSprite& sprite, const Vec4& at, float alpha) {
+        addOrDraw(sprite, at, Color{1.0f, 1.0f, 1.0f, alpha});
     }
 
     // Draws the run so far and leaves what a sprite's own draw leaves:
@@ -138,12 +141,7 @@ void drawIdleBlink(const CField& field, const CGameResources& art) {
     for (const CellPos& cell : field.cells()) {
         CCellBack* back = field.cellBackAt(cell.row, cell.col);
         if (back->state() == CCellBack::Clean) continue;
-        CSheetSprite* sprite = cellBackSprite(*back, &art);
-        if (sprite && !run.add(*sprite, back->position(), 1.0f, red)) {
-            run.flush();
-            canvas().setColor(red.r, red.g, red.b, red.a);
-            drawSpriteAt(*sprite, back->position());
-        }
+        if (CSheetSprite* sprite = cellBackSprite(*back, &art)) run.addOrDraw(*sprite, back->position(), red);
     }
     run.flush();
     white();
@@ -208,21 +206,24 @@ void drawStreakMeter(const CField& field, const CGameResources& art) {
                  fill, 1.0f, 0.0f);
 }
 
-// One counter as drawn: its text from `left` along the baseline `y`.
+// One counter as drawn: its text from `left` along the baseline `y`, `width`
+// long.
 struct CounterText {
     std::string text;
     float size;
     float left;
     float y;
     Color colour;
+    float width;
 };
 
 std::vector<CounterText> counterTexts(const CField& field, const CGameResources& art) {
     const StreakCountdown countdown = streakCountdown(field.lineStreak());
-    std::vector<CounterText> texts{{countdown.text, kCountdownSize, kCountdownX, kCountdownY, countdown.colour}};
+    std::vector<CounterText> texts{{countdown.text, kCountdownSize, kCountdownX, kCountdownY, countdown.colour,
+                                    art.textWidth(countdown.text.c_str(), kCountdownSize)}};
     const auto centred = [&](const std::string& text, float centreX, float y) {
-        texts.push_back({text, kCounterSize, centreX - art.textWidth(text.c_str(), kCounterSize) / 2.0f, y,
-                         Color{1.0f, 1.0f, 1.0f, 1.0f}});
+        const float width = art.textWidth(text.c_str(), kCounterSize);
+        texts.push_back({text, kCounterSize, centreX - width / 2.0f, y, Color{1.0f, 1.0f, 1.0f, 1.0f}, width});
     };
     centred(std::to_string(field.score()), kScoreCentreX, kScoreY);
     centred(std::to_string(field.levelNumber()), kLevelCentreX, kLevelY);
@@ -241,14 +242,13 @@ void drawCounters(const std::vector<CounterText>& texts, const CGameResources& a
 // Where the streak meter and the counters may put pixels: their quads and
 // a margin (a glyph may reach past the text's measured width by its gap,
 // and a filtered edge half a pixel further).
-std::vector<ScreenArea> counterAreas(const std::vector<CounterText>& texts, const CGameResources& art) {
+std::vector<ScreenArea> counterAreas(const std::vector<CounterText>& texts) {
     constexpr float kMarginPx = 2.0f;
     std::vector<ScreenArea> areas{{kMeterLeft - kMarginPx, kMeterTop - kMarginPx,
                                    kMeterLeft + kMeterSizePx + kMarginPx, kMeterTop + kMeterSizePx + kMarginPx}};
     for (const CounterText& t : texts) {
         const float margin = kMarginPx + t.size / 4.0f;
-        areas.push_back({t.left - margin, t.y - t.size - margin,
-                         t.left + art.textWidth(t.text.c_str(), t.size) + margin, t.y + margin});
+        areas.push_back({t.left - margin, t.y - t.size - margin, t.left + t.width + margin, t.y + margin});
     }
     return areas;
 }
@@ -450,7 +450,7 @@ bool drawFieldBackground(const CField& field, const std::vector<ScreenArea>& dra
     const CGameResources* art = gameResources();
     if (!art) return false;
     const std::vector<CounterText> texts = counterTexts(field, *art);
-    const bool withCounters = !boardDrawsNear(field, *art, counterAreas(texts, *art), drawnAfterBoard);
+    const bool withCounters = !boardDrawsNear(field, *art, counterAreas(texts), drawnAfterBoard);
     std::vector<float> signature = boardLayerSignature(field);
     signature.push_back(withCounters ? 1.0f : 0.0f);
     if (withCounters) addCounterLook(signature, field, texts);
