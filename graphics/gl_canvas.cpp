@@ -375,15 +375,16 @@ private:
 
         // All or nothing.
         bool load() {
-            const auto find = [](auto& entry, const char* name) { return GlExtensions::resolveInto(entry, name); };
-            return find(createShader, "glCreateShader") && find(shaderSource, "glShaderSource") &&
-                   find(compileShader, "glCompileShader") && find(getShaderiv, "glGetShaderiv") &&
-                   find(deleteShader, "glDeleteShader") && find(createProgram, "glCreateProgram") &&
-                   find(attachShader, "glAttachShader") && find(bindAttribLocation, "glBindAttribLocation") &&
-                   find(linkProgram, "glLinkProgram") && find(getProgramiv, "glGetProgramiv") &&
-                   find(deleteProgram, "glDeleteProgram") && find(useProgram, "glUseProgram") &&
-                   find(getUniformLocation, "glGetUniformLocation") && find(uniform1i, "glUniform1i") &&
-                   find(vertexAttrib1f, "glVertexAttrib1f");
+            using GlExtensions::resolveInto;
+            return resolveInto(createShader, "glCreateShader") && resolveInto(shaderSource, "glShaderSource") &&
+                   resolveInto(compileShader, "glCompileShader") && resolveInto(getShaderiv, "glGetShaderiv") &&
+                   resolveInto(deleteShader, "glDeleteShader") && resolveInto(createProgram, "glCreateProgram") &&
+                   resolveInto(attachShader, "glAttachShader") &&
+                   resolveInto(bindAttribLocation, "glBindAttribLocation") &&
+                   resolveInto(linkProgram, "glLinkProgram") && resolveInto(getProgramiv, "glGetProgramiv") &&
+                   resolveInto(deleteProgram, "glDeleteProgram") && resolveInto(useProgram, "glUseProgram") &&
+                   resolveInto(getUniformLocation, "glGetUniformLocation") &&
+                   resolveInto(uniform1i, "glUniform1i") && resolveInto(vertexAttrib1f, "glVertexAttrib1f");
         }
     };
 
