@@ -12,6 +12,7 @@ namespace Random {
 void seed(unsigned int value) { g_rules.seed(value); }
 int next() { return g_rules.next(); }
 int below(int n) { return g_rules.below(n); }
+void skip(unsigned int count) { g_rules.skip(count); }
 unsigned int state() { return g_rules.state(); }
 
 }  // namespace Random

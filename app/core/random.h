@@ -18,13 +18,33 @@ public:
     explicit RandomStream(uint32_t seed = 1) : m_state(seed) {}
     void seed(unsigned int value) { m_state = value; }
     int next() {
-        m_state = m_state * 214013u + 2531011u;
+        m_state = m_state * kMultiplier + kIncrement;
         return static_cast<int>((m_state >> 16) & 0x7fffu);
     }
     int below(int n) { return n > 0 ? next() % n : 0; }
+    // The state after count calls of next(), reached in a few steps by
+    // composing the generator's affine map with itself, for draws whose
+    // numbers nobody uses (an unwatched board's sparks).
+    void skip(unsigned int count) {
+        uint32_t multiplier = kMultiplier;
+        uint32_t increment = kIncrement;
+        uint32_t totalMultiplier = 1u;
+        uint32_t totalIncrement = 0u;
+        for (; count > 0; count >>= 1) {
+            if (count & 1u) {
+                totalMultiplier *= multiplier;
+                totalIncrement = totalIncrement * multiplier + increment;
+            }
+            increment *= multiplier + 1u;
+            multiplier *= multiplier;
+        }
+        m_state = m_state * totalMultiplier + totalIncrement;
+    }
     unsigned int state() const { return m_state; }
 
 private:
+    static constexpr uint32_t kMultiplier = 214013u;
+    static constexpr uint32_t kIncrement = 2531011u;
     uint32_t m_state;
 };
 
@@ -35,6 +55,7 @@ constexpr int kMax = RandomStream::kMax;
 void seed(unsigned int value);
 int next();               // 0 .. kMax
 int below(int n);         // next() mod n; 0 when n <= 0
+void skip(unsigned int count);  // as count calls of next(), faster
 // Where the sequence stands, so two runs can be compared number for number.
 unsigned int state();
 

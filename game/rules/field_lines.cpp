@@ -245,7 +245,7 @@ void CField::awardPoints(int points, const Vec4& position, bool large) {
     m_statScoreOnLevel += points;
     ++m_statBallsExploded;
     if (m_host->isNull()) {
-        Random::below(100);  // the text's speed
+        Random::skip(1);  // the text's speed
         return;
     }
     char text[16];
@@ -266,10 +266,11 @@ void CField::cleanCellDirectly(int row, int col) {
     awardPoints(kCleanCellPoints, centre, false);
     for (int i = 0; i < kCleanCellParticles; ++i) {
         // The size is drawn before the velocity.
-        const float size = 18.0f + static_cast<float>(Random::below(16));
         if (m_host->isNull()) {
+            Random::skip(1);
             CBall::skipBurstVelocity();
         } else {
+            const float size = 18.0f + static_cast<float>(Random::below(16));
             m_host->spawnParticle(size, centre, CBall::burstVelocity());
         }
     }
