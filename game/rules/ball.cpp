@@ -54,15 +54,14 @@ Vec4 CBall::burstVelocity() {
     return Vec4{direction.x * speed, direction.y * speed, 0.0f, 0.0f};
 }
 
-void CBall::skipBurstVelocity() {
-    Random::below(100);
-    Random::below(100);
-    Random::below(60);
+void CBall::skipBurstVelocity(int count) {
+    // burstVelocity() draws three numbers.
+    Random::skip(3u * static_cast<unsigned int>(count));
 }
 
 void CBall::spawnExplosionParticles(const Vec4& position, FieldHost& host) {
     if (host.isNull()) {
-        for (int i = 0; i < kExplosionParticles; ++i) skipBurstVelocity();
+        skipBurstVelocity(kExplosionParticles);
         return;
     }
     for (int i = 0; i < kExplosionParticles; ++i) host.spawnParticle(0.0f, position, burstVelocity());
@@ -132,10 +131,13 @@ void CBall::updateMoving(float k) {
         m_state = Idle;
         return;
     }
-    const Vec4 target = m_waypoints.front();
-    float vx = target.x - m_position.x;
-    float vy = target.y - m_position.y;
-    float vz = target.z - m_position.z;
+    if (rollStep(m_position, m_waypoints.front(), k)) m_waypoints.pop_front();
+}
+
+bool CBall::rollStep(Vec4& position, const Vec4& target, float k) {
+    float vx = target.x - position.x;
+    float vy = target.y - position.y;
+    float vz = target.z - position.z;
     const float distanceSq = vx * vx + vy * vy + vz * vz;
     const float length = std::sqrt(distanceSq);
     if (length > 0.0f) {
@@ -149,11 +151,35 @@ void CBall::updateMoving(float k) {
     vz *= scale;
     // The rest of a step that overshoots a waypoint is not carried over.
     if (vx * vx + vy * vy + vz * vz >= distanceSq) {
-        m_position = target;
-        m_waypoints.pop_front();
-    } else {
-        m_position.x += vx;
-        m_position.y += vy;
-        m_position.z += vz;
+        position = target;
+        return true;
     }
+    position.x += vx;
+    position.y += vy;
+    position.z += vz;
+    return false;
+}
+
+int CBall::updatesToRoll(const Vec4& from, const Vec4& to, float dtMs) {
+    const float k = dtMs * kSixth;
+    if (!(k > 0.0f)) return -1;  // it would never get there
+    // Rolled step by step: each step's rounding decides when it arrives.
+    Vec4 at = from;
+    for (int updates = 1; updates <= kMaxRollUpdates; ++updates) {
+        if (rollStep(at, to, k)) return updates;
+    }
+    return -1;
+}
+
+Vec4 CBall::rolledOnce(const Vec4& from, const Vec4& to, float dtMs) {
+    Vec4 at = from;
+    rollStep(at, to, dtMs * kSixth);
+    return at;
+}
+
+void CBall::rollToEnd() {
+    if (m_size > kMaxSizePx) m_size = kMaxSizePx;
+    if (m_waypoints.empty()) return;
+    m_position = m_waypoints.back();
+    m_waypoints.clear();
 }

@@ -43,8 +43,9 @@ public:
     // The velocity of one particle of a burst: a random direction in the
     // board's plane at about 4 units per update.
     static Vec4 burstVelocity();
-    // The random numbers burstVelocity() draws, without the velocity.
-    static void skipBurstVelocity();
+    // The random numbers count calls of burstVelocity() draw, without the
+    // velocities.
+    static void skipBurstVelocity(int count = 1);
 
     int state() const { return m_state; }
     int color() const { return m_color; }
@@ -70,6 +71,17 @@ public:
     bool selected() const { return m_selected; }
     void setSelected(bool selected) { m_selected = selected; }
 
+    // How many updates of dtMs a moving ball at `from` takes to reach the
+    // waypoint `to`, as update() would roll it; -1 if it never would (no
+    // time passes) or not within kMaxRollUpdates.
+    static int updatesToRoll(const Vec4& from, const Vec4& to, float dtMs);
+    static constexpr int kMaxRollUpdates = 100000;
+    // Where one update of dtMs rolls a moving ball at `from` toward `to`.
+    static Vec4 rolledOnce(const Vec4& from, const Vec4& to, float dtMs);
+    // Where the updates that pass every waypoint leave a moving ball: on the
+    // last one, none left, still Moving (the next update lets it rest).
+    void rollToEnd();
+
     // Positions still to roll through, nearest first.
     const std::deque<Vec4>& waypoints() const { return m_waypoints; }
     void addWaypoint(const Vec4& point) { m_waypoints.push_back(point); }
@@ -84,6 +96,9 @@ private:
     void updateAppearing(float dtMs, FieldHost& host);
     void updateExploding(float dtMs, float k, FieldHost& host);
     void updateMoving(float k);
+    // One update's roll from position toward target; true when it arrived
+    // (position is then the target).
+    static bool rollStep(Vec4& position, const Vec4& target, float k);
 
     int m_state = Idle;
     int m_color = 0;

@@ -347,6 +347,98 @@ void CField::updateRules(float dtMs) {
     if (!m_activeValid && (m_state == Play || m_state == Spawning) && m_effects.empty()) collectActiveBalls();
 }
 
+int CField::updateRulesJourney(float dtMs, int maxUpdates) {
+    if (m_state != Play || !m_activeValid || !m_endStepsQuiet || !m_effects.empty()) return 0;
+    CBall* traveller = nullptr;
+    for (const ActiveBall& active : m_active) {
+        if (active.ball->settled()) continue;
+        if (traveller || active.ball->state() != CBall::Moving) return 0;
+        traveller = active.ball;
+    }
+    if (!traveller) return 0;
+    const std::deque<Vec4>& waypoints = traveller->waypoints();
+    // With none left, the next update brings the ball to rest.
+    if (waypoints.empty()) return 0;
+
+    // The waypoints still ahead are the centres of the last cells of the
+    // path this board set the ball on; between two of them the count is the
+    // same every time, so it is looked up. Waypoints set some other way are
+    // rolled.
+    const size_t ahead = waypoints.size();
+    const size_t firstCell = m_movePath.size() > ahead ? m_movePath.size() - ahead : 0;
+    auto sameSpot = [](const Vec4& a, const Vec4& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    auto positionOnPath = [&](size_t i) { return index(m_movePath[i].row, m_movePath[i].col); };
+    bool onPath = firstCell > 0;
+    for (size_t i = 0; onPath && i < ahead; ++i) {
+        const CellPos cell = m_movePath[firstCell + i];
+        onPath = sameSpot(waypoints[i], cellCentre(cell.row, cell.col));
+    }
+    int updates = -1;
+    if (onPath) {
+        // A ball one update away from the cell before its next waypoint, as
+        // the first update after a move leaves it, has the rest of that
+        // stretch ahead.
+        const CellPos before = m_movePath[firstCell - 1];
+        const Vec4 rolled = CBall::rolledOnce(cellCentre(before.row, before.col), waypoints.front(), dtMs);
+        if (sameSpot(traveller->position(), rolled)) {
+            const int whole = rollUpdatesBetween(positionOnPath(firstCell - 1), positionOnPath(firstCell), dtMs);
+            if (whole > 1) updates = whole - 1;
+        }
+    }
+    if (updates < 0) updates = CBall::updatesToRoll(traveller->position(), waypoints.front(), dtMs);
+    if (updates < 0) return 0;
+    for (size_t i = 1; i < ahead && updates <= maxUpdates; ++i) {
+        const int stretch = onPath ? rollUpdatesBetween(positionOnPath(firstCell + i - 1), positionOnPath(firstCell + i), dtMs)
+                                   : CBall::updatesToRoll(waypoints[i - 1], waypoints[i], dtMs);
+        if (stretch < 0) return 0;
+        updates += stretch;
+    }
+    if (updates > maxUpdates) return 0;
+
+    // What each of those updates does besides the roll; the meter, the fade
+    // and the shake stop changing once they have settled.
+    traveller->rollToEnd();
+    const int ms = static_cast<int>(dtMs);
+    if (m_idleTime + ms >= 0) {
+        m_idleTime += updates * ms;
+    } else {
+        for (int u = 0; u < updates; ++u) m_idleTime = std::max(0, m_idleTime + ms);
+    }
+    if (!m_levelOver) m_statTimeOnLevel += updates * ms;
+    for (int u = 0; u < updates; ++u) {
+        const float before = m_streakMeter;
+        updateStreakMeter();
+        if (m_streakMeter == before) break;
+    }
+    for (int u = 0; u < updates; ++u) {
+        const float before = m_newCellsAlpha;
+        m_newCellsAlpha = std::clamp(m_newCellsAlpha + m_newCellsAlphaStep, 0.0f, 1.0f);
+        if (m_newCellsAlpha == before) break;
+    }
+    for (int u = 0; u < updates && m_shaker.isShaking(); ++u) m_shaker.update();
+    m_moveFinished = false;
+    return updates;
+}
+
+int CField::rollUpdatesBetween(int from, int to, float dtMs) {
+    if (m_rollDtMs != dtMs || m_rollUpdates.size() != m_pathSteps.size()) {
+        m_rollUpdates.assign(m_pathSteps.size(), 0);
+        m_rollDtMs = dtMs;
+    }
+    auto roll = [&] {
+        const CellPos a = m_geometry.cellOf(from);
+        const CellPos b = m_geometry.cellOf(to);
+        return CBall::updatesToRoll(cellCentre(a.row, a.col), cellCentre(b.row, b.col), dtMs);
+    };
+    for (size_t k = 0; k < kNeighbourCount; ++k) {
+        const size_t slot = static_cast<size_t>(from) * kNeighbourCount + k;
+        if (m_pathSteps[slot] != to) continue;
+        if (m_rollUpdates[slot] == 0) m_rollUpdates[slot] = roll();
+        return m_rollUpdates[slot];
+    }
+    return roll();  // not neighbours: worked out, not kept
+}
+
 // The steps after the balls' own update, in this order: each may end what the
 // one before it started.
 void CField::endSteps(float dtMs, bool watched) {

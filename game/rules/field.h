@@ -82,6 +82,15 @@ public:
     // changed. Boards, states and effects it cannot shortcut get every rule
     // step of update(), without the fades.
     void updateRules(float dtMs);
+    // Measuring mode a journey at a time. While the one thing moving is a
+    // ball rolling along its path (no other ball animating, no effect, the
+    // end steps with nothing to do), the updates until it passes its last
+    // waypoint change nothing but where it is, the clocks and the fades.
+    // Runs them all at once, leaving the board exactly as that many
+    // updateRules() calls would, and returns how many; 0, with nothing done,
+    // when the next update may do more or the journey takes more than
+    // maxUpdates.
+    int updateRulesJourney(float dtMs, int maxUpdates);
     // In Play, the level not over, no effect running and every ball resting:
     // the moment a careful player moves.
     bool atRest() const;
@@ -354,6 +363,14 @@ private:
     mutable std::vector<int> m_pathDistance;
     mutable std::vector<SearchStep> m_pathQueue;
     std::vector<CellPos> m_movePath;
+    // Per position and neighbour (as m_pathSteps): the updates of m_rollDtMs
+    // a ball takes from the cell's centre to the neighbour's, 0 while not
+    // yet worked out. A journey's steps between cells are looked up here.
+    std::vector<int> m_rollUpdates;
+    float m_rollDtMs = 0.0f;
+    // The updates from the centre of position `from` to that of `to`; -1 if
+    // it never gets there.
+    int rollUpdatesBetween(int from, int to, float dtMs);
     // chooseNewBalls() scratch: the free cells still to pick from.
     std::vector<CellPos> m_freeCells;
 

@@ -143,3 +143,143 @@ TEST(SimMeasuringMode, ACellSetDirtyFromOutsideKeepsTheLevelGoing) {
     EXPECT_TRUE(field->levelOver());
     EXPECT_TRUE(field->levelCompleted());
 }
+
+namespace {
+
+// What can change between two moves, seen at one update.
+struct Glimpse {
+    int updates = 0;
+    int state = 0;
+    Vec4 rolling;  // the ball on its way; zero when none
+    size_t waypoints = 0;
+    int idle = 0;
+    int time = 0;
+    int score = 0;
+    float meter = 0.0f;
+    float alpha = 0.0f;
+    size_t shakes = 0;
+    unsigned int random = 0;
+};
+
+Glimpse glimpse(const CField& field, int updates, CellPos rollingTo) {
+    Glimpse g;
+    g.updates = updates;
+    g.state = field.state();
+    if (const CBall* ball = field.ballAt(rollingTo)) {
+        g.rolling = ball->position();
+        g.waypoints = ball->waypoints().size();
+    }
+    g.idle = field.idleTime();
+    const FieldSnapshot snapshot = field.snapshot();
+    g.time = snapshot.statTimeOnLevel;
+    g.score = snapshot.score;
+    g.meter = field.streakMeter();
+    g.alpha = field.newCellsAlpha();
+    g.shakes = field.shaker().pendingOffsets();
+    g.random = Random::state();
+    return g;
+}
+
+struct Journeys {
+    std::vector<Glimpse> glimpses;
+    int rolledAtOnce = 0;      // updates taken by whole journeys
+    bool meterRoseOnTheWay = false;  // a journey taken while the streak meter still rose
+};
+
+// Two moves on a small board: the first makes a line, the second sets off at
+// once, with the streak meter still rising.
+// Journeys taken whole when allowed, else update by update; a glimpse after
+// every call.
+Journeys playTwoMoves(bool wholeJourneys) {
+    auto field = makePlayBoard(nullptr);  // resting colour-4 ball at (8, 4)
+    field->putBall(4, 0, 1);
+    field->putBall(4, 1, 1);
+    field->putBall(0, 0, 1);
+    runUpdates(*field, 1);
+    Journeys result;
+    int updates = 0;
+    const std::pair<CellPos, CellPos> moves[] = {{{0, 0}, {4, 2}}, {{8, 4}, {0, 4}}};
+    for (const auto& [from, to] : moves) {
+        while (!field->atRest()) {
+            field->updateRules(16.0f);
+            ++updates;
+        }
+        EXPECT_GE(field->pickUp(from.row, from.col), 0);
+        EXPECT_TRUE(field->moveSelectedTo(to.row, to.col));
+        field->clearSelection();
+        for (int calls = 0; !field->atRest() && calls < 1000; ++calls) {
+            const float meter = field->streakMeter();
+            const int rolled = wholeJourneys ? field->updateRulesJourney(16.0f, 1000) : 0;
+            if (rolled > 0) {
+                result.rolledAtOnce += rolled;
+                result.meterRoseOnTheWay = result.meterRoseOnTheWay || field->streakMeter() != meter;
+                updates += rolled;
+            } else {
+                field->updateRules(16.0f);
+                ++updates;
+            }
+            result.glimpses.push_back(glimpse(*field, updates, to));
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+// A ball rolling alone is rolled to its cell in one call, which must leave
+// the board exactly where that many single updates leave it: the ball, the
+// clocks, the score, the meter, the fade, the shake and the random numbers.
+TEST(SimMeasuringMode, AWholeJourneyEndsWhereItsUpdatesEnd) {
+    const Journeys whole = playTwoMoves(true);
+    const Journeys single = playTwoMoves(false);
+    ASSERT_GT(whole.rolledAtOnce, 20);
+    EXPECT_TRUE(whole.meterRoseOnTheWay);
+    ASSERT_FALSE(single.glimpses.empty());
+    EXPECT_EQ(whole.glimpses.back().updates, single.glimpses.back().updates);
+    size_t s = 0;
+    for (const Glimpse& g : whole.glimpses) {
+        while (s < single.glimpses.size() && single.glimpses[s].updates < g.updates) ++s;
+        ASSERT_LT(s, single.glimpses.size()) << "update " << g.updates;
+        const Glimpse& expected = single.glimpses[s];
+        ASSERT_EQ(expected.updates, g.updates);
+        const std::string at = "update " + std::to_string(g.updates);
+        EXPECT_EQ(g.state, expected.state) << at;
+        EXPECT_EQ(g.rolling.x, expected.rolling.x) << at;
+        EXPECT_EQ(g.rolling.y, expected.rolling.y) << at;
+        EXPECT_EQ(g.rolling.z, expected.rolling.z) << at;
+        EXPECT_EQ(g.waypoints, expected.waypoints) << at;
+        EXPECT_EQ(g.idle, expected.idle) << at;
+        EXPECT_EQ(g.time, expected.time) << at;
+        EXPECT_EQ(g.score, expected.score) << at;
+        EXPECT_EQ(g.meter, expected.meter) << at;
+        EXPECT_EQ(g.alpha, expected.alpha) << at;
+        EXPECT_EQ(g.shakes, expected.shakes) << at;
+        EXPECT_EQ(g.random, expected.random) << at;
+    }
+}
+
+// A journey that would run past the updates left, or a board with more than
+// one ball on the move, is not taken whole: nothing changes.
+TEST(SimMeasuringMode, AJourneyIsOnlyTakenWholeWhenNothingElseMoves) {
+    auto field = makePlayBoard(nullptr);
+    field->putBall(4, 0, 1);
+    runUpdates(*field, 1);
+    EXPECT_EQ(field->updateRulesJourney(16.0f, 1000), 0);  // at rest
+    ASSERT_GE(field->pickUp(8, 4), 0);
+    ASSERT_TRUE(field->moveSelectedTo(0, 4));
+    field->updateRules(16.0f);
+    const Glimpse before = glimpse(*field, 0, {0, 4});
+    EXPECT_EQ(field->updateRulesJourney(16.0f, 2), 0);
+    EXPECT_EQ(field->updateRulesJourney(0.0f, 1000), 0);
+    // A ball growing in beside it.
+    CBall* growing = field->putBall(2, 2, 3);
+    growing->appear();
+    growing->setTimer(0.0f);
+    EXPECT_EQ(field->updateRulesJourney(16.0f, 1000), 0);
+    const Glimpse after = glimpse(*field, 0, {0, 4});
+    EXPECT_EQ(after.rolling.x, before.rolling.x);
+    EXPECT_EQ(after.rolling.y, before.rolling.y);
+    EXPECT_EQ(after.waypoints, before.waypoints);
+    EXPECT_EQ(after.idle, before.idle);
+    EXPECT_EQ(after.time, before.time);
+}

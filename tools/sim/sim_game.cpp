@@ -1,5 +1,8 @@
 #include "sim_game.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/rules/field.h"
 #include "sim_players.h"
 
@@ -8,6 +11,7 @@ namespace {
 // A game that needs longer than this has stalled (a board where nothing can
 // move but nothing ends the level either).
 constexpr long long kMaxSimulatedMs = 4LL * 60 * 60 * 1000;
+constexpr long long kStepMs = static_cast<long long>(kSimStepMs);
 
 }  // namespace
 
@@ -47,11 +51,19 @@ SimResult playLevel(const LevelDescription& level, unsigned int seed, const SimO
             ++result.moves;
         }
         if (simOptions.fast) {
+            // A ball rolling alone to its cell is rolled there in one go.
+            const long long updatesLeft = (kMaxSimulatedMs - result.simulatedMs + kStepMs - 1) / kStepMs;
+            const int rolled = field.updateRulesJourney(
+                kSimStepMs, static_cast<int>(std::min<long long>(updatesLeft, std::numeric_limits<int>::max())));
+            if (rolled > 0) {
+                result.simulatedMs += rolled * kStepMs;
+                continue;
+            }
             field.updateRules(kSimStepMs);
         } else {
             field.update(kSimStepMs);
         }
-        result.simulatedMs += static_cast<long long>(kSimStepMs);
+        result.simulatedMs += kStepMs;
     }
     if (simOptions.atRest) simOptions.atRest(field);
     // The score the game would carry into the next level.
