@@ -68,13 +68,21 @@ bool CField::findPath(int fromRow, int fromCol, int toRow, int toCol, std::vecto
     // A position is settled when first reached: breadth-first, that is its
     // distance, and a ball there is marked and goes no further (the picked
     // ball does not block itself). The walk below reads only distances
-    // below the start's, all settled before the start is taken from the queue.
+    // below the start's; every position that near was reached before the
+    // start was (the search reaches one distance after the other), so the
+    // search stops there.
     std::vector<SearchStep>& queue = m_pathQueue;
     queue.clear();
+    bool reached = false;
     auto reach = [&](int position, int d) {
         int& entry = distance[static_cast<size_t>(position)];
         if (entry != 0) return;
-        if (m_field[static_cast<size_t>(position)] && position != from) {
+        if (position == from) {
+            entry = d;
+            reached = true;
+            return;
+        }
+        if (m_field[static_cast<size_t>(position)]) {
             entry = -1;
             return;
         }
@@ -82,13 +90,8 @@ bool CField::findPath(int fromRow, int fromCol, int toRow, int toCol, std::vecto
         queue.push_back({position, d});
     };
     reach(index(toRow, toCol), 1);
-    bool reached = false;
-    for (size_t head = 0; head < queue.size(); ++head) {
+    for (size_t head = 0; !reached && head < queue.size(); ++head) {
         const SearchStep step = queue[head];
-        if (step.position == from) {
-            reached = true;
-            break;
-        }
         const int* next = &m_pathSteps[static_cast<size_t>(step.position) * kNeighbourCount];
         for (size_t k = 0; k < kNeighbourCount; ++k) {
             if (next[k] >= 0) reach(next[k], step.distance + 1);
