@@ -421,9 +421,18 @@ int CField::updateRulesJourney(float dtMs, int maxUpdates) {
 }
 
 int CField::rollUpdatesBetween(int from, int to, float dtMs) {
-    if (m_rollDtMs != dtMs || m_rollUpdates.size() != m_pathSteps.size()) {
-        m_rollUpdates.assign(m_pathSteps.size(), 0);
-        m_rollDtMs = dtMs;
+    // Where the centres are depends only on the board's shape, so boards of
+    // one shape share the counts: a measured level is played again and again.
+    struct RollCounts {
+        int rows = -1;
+        int width = -1;
+        float dtMs = 0.0f;
+        std::vector<std::pair<int, int>> counts;  // per position and neighbour: {to, updates}, to -1 unknown
+    };
+    thread_local RollCounts kept;
+    if (kept.rows != m_geometry.rows() || kept.width != m_geometry.width() || kept.dtMs != dtMs) {
+        kept = {m_geometry.rows(), m_geometry.width(), dtMs, {}};
+        kept.counts.assign(m_pathSteps.size(), {-1, 0});
     }
     auto roll = [&] {
         const CellPos a = m_geometry.cellOf(from);
@@ -433,8 +442,9 @@ int CField::rollUpdatesBetween(int from, int to, float dtMs) {
     for (size_t k = 0; k < kNeighbourCount; ++k) {
         const size_t slot = static_cast<size_t>(from) * kNeighbourCount + k;
         if (m_pathSteps[slot] != to) continue;
-        if (m_rollUpdates[slot] == 0) m_rollUpdates[slot] = roll();
-        return m_rollUpdates[slot];
+        std::pair<int, int>& count = kept.counts[slot];
+        if (count.first != to) count = {to, roll()};
+        return count.second;
     }
     return roll();  // not neighbours: worked out, not kept
 }

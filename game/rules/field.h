@@ -363,13 +363,9 @@ private:
     mutable std::vector<int> m_pathDistance;
     mutable std::vector<SearchStep> m_pathQueue;
     std::vector<CellPos> m_movePath;
-    // Per position and neighbour (as m_pathSteps): the updates of m_rollDtMs
-    // a ball takes from the cell's centre to the neighbour's, 0 while not
-    // yet worked out. A journey's steps between cells are looked up here.
-    std::vector<int> m_rollUpdates;
-    float m_rollDtMs = 0.0f;
-    // The updates from the centre of position `from` to that of `to`; -1 if
-    // it never gets there.
+    // The updates of dtMs a ball takes from the centre of position `from` to
+    // that of `to`, -1 if it never gets there. Worked out once per pair of
+    // neighbours and board shape, and looked up after that.
     int rollUpdatesBetween(int from, int to, float dtMs);
     // chooseNewBalls() scratch: the free cells still to pick from.
     std::vector<CellPos> m_freeCells;
