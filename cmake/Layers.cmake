@@ -19,6 +19,28 @@ add_library(velmora_core STATIC ${VELMORA_CORE_SOURCES})
 target_include_directories(velmora_core PUBLIC ${V} ${VELMORA_GENERATED_DIR})
 velmora_warnings(velmora_core)
 
+# Measuring the levels plays millions of moves through the board's small
+# accessors, which are out of line in this library. The level simulator and
+# its benchmark link with link-time optimisation to inline them
+# (velmora_link_time_optimised); the objects of the rules carry both their
+# machine code and what that needs, so everything else links as before. With
+# GCC in an optimised build only: the sanitizer and fuzz builds measure nothing.
+set(VELMORA_LTO OFF)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT VELMORA_SANITIZE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(VELMORA_LTO ON)
+endif()
+function(velmora_link_time_optimised target)
+  if(VELMORA_LTO)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_link_options(${target} PRIVATE -flto=auto)
+    else()
+      target_compile_options(${target} PRIVATE -flto=auto -ffat-lto-objects)
+    endif()
+  endif()
+endfunction()
+velmora_link_time_optimised(velmora_core)
+
 if(VELMORA_BUILD_GAME)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
