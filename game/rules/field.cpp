@@ -282,19 +282,24 @@ void CField::step(float dtMs, bool watched) {
     forgetShortcuts();
 }
 
-// Why the shortcuts give the same game: outside Intro and Over and without a
-// running effect, the end steps (spawning end, dead balls, lines, effects, end
-// of level, empty-board bonus) read only which balls stand where, their
-// states, and the previews. A resting ball changes none of that by itself, so
-// only the animating balls need updating, and when none of them changed state
-// the end steps would do exactly what they did last time: nothing, if that is
-// what they did. The cell backgrounds' delays only matter in Intro and Over.
+// Why the shortcuts give the same game: outside Over and without a running
+// effect, the end steps (spawning end, dead balls, lines, effects, end of
+// level, empty-board bonus) read only which balls stand where, their states,
+// and the previews. A resting ball changes none of that by itself, so only the
+// animating balls need updating, and when none of them changed state the end
+// steps would do exactly what they did last time: nothing, if that is what
+// they did. The one exception is the end of Intro, which the cell
+// backgrounds' sweep delays decide: in Intro they are counted down at every
+// update, and the end steps run once the last has run out.
 //
 // While an effect runs the end steps run at every update, as the effect does
 // its work there, but the balls still need no update unless they animate: the
 // list stays as long as no ball started animating or left the board.
 void CField::updateRules(float dtMs) {
-    if (m_state != Play && m_state != Spawning) {
+    // The fade-in takes the shortcuts too, but its end depends on the cell
+    // backgrounds' sweep delays, which every update counts down.
+    const bool intro = m_state == Intro && m_effects.empty();
+    if (m_state != Play && m_state != Spawning && !intro) {
         step(dtMs, false);
         return;
     }
@@ -331,8 +336,18 @@ void CField::updateRules(float dtMs) {
             ++m_restingChanges;
         }
     }
+    bool introEnds = false;
+    if (intro) {
+        float longestDelay = 0.0f;
+        for (const auto& back : m_cellBacks) {
+            if (!back) continue;
+            back->update(dtMs);
+            longestDelay = std::max(longestDelay, back->delay());
+        }
+        introEnds = longestDelay <= kDelayDoneMs;
+    }
     m_shaker.update();
-    if (stateChanged || !m_endStepsQuiet) {
+    if (stateChanged || !m_endStepsQuiet || introEnds) {
         // Only a ball updated here can have died: every other one was
         // removed by the update that saw it die.
         m_deadBallsPossible = died;
