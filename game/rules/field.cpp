@@ -282,24 +282,26 @@ void CField::step(float dtMs, bool watched) {
     forgetShortcuts();
 }
 
-// Why the shortcuts give the same game: outside Over and without a running
-// effect, the end steps (spawning end, dead balls, lines, effects, end of
+// Why the shortcuts give the same game: without a running effect, the end
+// steps (spawning end, dead balls, lines, effects, end of
 // level, empty-board bonus) read only which balls stand where, their states,
 // and the previews. A resting ball changes none of that by itself, so only the
 // animating balls need updating, and when none of them changed state the end
 // steps would do exactly what they did last time: nothing, if that is what
-// they did. The one exception is the end of Intro, which the cell
-// backgrounds' sweep delays decide: in Intro they are counted down at every
-// update, and the end steps run once the last has run out.
+// they did. The exceptions are the ends of Intro and Over, which the cell
+// backgrounds' sweep delays decide: in those states they are counted down at
+// every update, and the end steps run at every update once the last has run
+// out. (The statistics panel's fade in Over moves only when they run.)
 //
 // While an effect runs the end steps run at every update, as the effect does
 // its work there, but the balls still need no update unless they animate: the
 // list stays as long as no ball started animating or left the board.
 void CField::updateRules(float dtMs) {
-    // The fade-in takes the shortcuts too, but its end depends on the cell
-    // backgrounds' sweep delays, which every update counts down.
-    const bool intro = m_state == Intro && m_effects.empty();
-    if (m_state != Play && m_state != Spawning && !intro) {
+    // The fade-in and the clearing of an ended level take the shortcuts too,
+    // but their end depends on the cell backgrounds' sweep delays, which
+    // every update counts down.
+    const bool sweeping = (m_state == Intro || m_state == Over) && m_effects.empty();
+    if (m_state != Play && m_state != Spawning && !sweeping) {
         step(dtMs, false);
         return;
     }
@@ -310,7 +312,7 @@ void CField::updateRules(float dtMs) {
     if (m_state == Play && !m_levelOver) {
         m_statTimeOnLevel += ms;
     }
-    if (m_state == Play) {
+    if (m_state == Play || m_state == Over) {
         m_newCellsAlpha = std::clamp(m_newCellsAlpha + m_newCellsAlphaStep, 0.0f, 1.0f);
     }
     m_moveFinished = false;
@@ -336,18 +338,18 @@ void CField::updateRules(float dtMs) {
             ++m_restingChanges;
         }
     }
-    bool introEnds = false;
-    if (intro) {
+    bool sweepDone = false;
+    if (sweeping) {
         float longestDelay = 0.0f;
         for (const auto& back : m_cellBacks) {
             if (!back) continue;
             back->update(dtMs);
             longestDelay = std::max(longestDelay, back->delay());
         }
-        introEnds = longestDelay <= kDelayDoneMs;
+        sweepDone = longestDelay <= kDelayDoneMs;
     }
     m_shaker.update();
-    if (stateChanged || !m_endStepsQuiet || introEnds) {
+    if (stateChanged || !m_endStepsQuiet || sweepDone) {
         // Only a ball updated here can have died: every other one was
         // removed by the update that saw it die.
         m_deadBallsPossible = died;
@@ -704,6 +706,8 @@ void CField::startClearing() {
     }
     // Balls and backgrounds vanish from left to right, like the board came.
     computeSweepDelays();
+    // Every ball now animates: the list of animating balls starts over.
+    forgetShortcuts();
 }
 
 // ---------------------------------------------------------------------------
