@@ -303,6 +303,7 @@ void CField::updateRules(float dtMs) {
     const bool sweeping = (m_state == Intro || m_state == Over) && m_effects.empty();
     if (m_state != Play && m_state != Spawning && !sweeping) {
         step(dtMs, false);
+        m_lastUpdateQuiet = false;
         return;
     }
     if (!m_activeValid) collectActiveBalls();
@@ -349,7 +350,8 @@ void CField::updateRules(float dtMs) {
         sweepDone = longestDelay <= kDelayDoneMs;
     }
     m_shaker.update();
-    if (stateChanged || !m_endStepsQuiet || sweepDone) {
+    m_lastUpdateQuiet = !(stateChanged || !m_endStepsQuiet || sweepDone);
+    if (!m_lastUpdateQuiet) {
         // Only a ball updated here can have died: every other one was
         // removed by the update that saw it die.
         m_deadBallsPossible = died;
@@ -362,6 +364,21 @@ void CField::updateRules(float dtMs) {
     // the pick-up before the next move read the list instead of the board.
     // Nothing between two updates changes a ball without dropping the list.
     if (!m_activeValid && (m_state == Play || m_state == Spawning) && m_effects.empty()) collectActiveBalls();
+}
+
+int CField::updateRulesWhileQuiet(float dtMs, int maxUpdates) {
+    int ran = 0;
+    while (ran < maxUpdates) {
+        const int rolled = updateRulesJourney(dtMs, maxUpdates - ran);
+        if (rolled > 0) {
+            ran += rolled;
+            continue;
+        }
+        updateRules(dtMs);
+        ++ran;
+        if (!m_lastUpdateQuiet) break;
+    }
+    return ran;
 }
 
 int CField::updateRulesJourney(float dtMs, int maxUpdates) {

@@ -91,6 +91,12 @@ public:
     // when the next update may do more or the journey takes more than
     // maxUpdates.
     int updateRulesJourney(float dtMs, int maxUpdates);
+    // At least one updateRules() (or whole journey), and more for as long as
+    // they change nothing a caller looking between updates could see: no
+    // ball changed state and the end steps had nothing to do, so the state,
+    // the end of the level and whether the board rests are as they were. At
+    // most maxUpdates (at least 1); returns how many ran.
+    int updateRulesWhileQuiet(float dtMs, int maxUpdates);
     // In Play, the level not over, no effect running and every ball resting:
     // the moment a careful player moves.
     bool atRest() const;
@@ -406,6 +412,9 @@ private:
     std::vector<CellPos> m_activated;
     // The end steps of the last updateRules() changed nothing.
     bool m_endStepsQuiet = false;
+    // The last updateRules() changed no ball's state and did not run the end
+    // steps.
+    bool m_lastUpdateQuiet = false;
     int m_restingChanges = 0;
     // The first cells in row order that were clean at the last unwatched end
     // test; only set from outside (setCellState, a restored board) can one of

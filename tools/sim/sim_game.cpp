@@ -51,19 +51,16 @@ SimResult playLevel(const LevelDescription& level, unsigned int seed, const SimO
             ++result.moves;
         }
         if (simOptions.fast) {
-            // A ball rolling alone to its cell is rolled there in one go.
+            // The updates that change nothing looked at here run in one go,
+            // and a ball rolling alone is rolled to its cell at once.
             const long long updatesLeft = (kMaxSimulatedMs - result.simulatedMs + kStepMs - 1) / kStepMs;
-            const int rolled = field.updateRulesJourney(
+            const int ran = field.updateRulesWhileQuiet(
                 kSimStepMs, static_cast<int>(std::min<long long>(updatesLeft, std::numeric_limits<int>::max())));
-            if (rolled > 0) {
-                result.simulatedMs += rolled * kStepMs;
-                continue;
-            }
-            field.updateRules(kSimStepMs);
+            result.simulatedMs += ran * kStepMs;
         } else {
             field.update(kSimStepMs);
+            result.simulatedMs += kStepMs;
         }
-        result.simulatedMs += kStepMs;
     }
     if (simOptions.atRest) simOptions.atRest(field);
     // The score the game would carry into the next level.
