@@ -131,7 +131,7 @@ void CBall::updateMoving(float k) {
         m_state = Idle;
         return;
     }
-    if (rollStep(m_position, m_waypoints.front(), k)) m_waypoints.pop_front();
+    if (rollStep(m_position, m_waypoints.front(), k)) m_waypoints.erase(m_waypoints.begin());
 }
 
 bool CBall::rollStep(Vec4& position, const Vec4& target, float k) {

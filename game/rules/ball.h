@@ -3,8 +3,8 @@
 // waypoints). A ball reaches sounds and particles only through the field host.
 #pragma once
 
-#include <deque>
 #include <memory>
+#include <vector>
 
 #include "app/core/vec4.h"
 #include "game/rules/board_visual.h"
@@ -83,7 +83,7 @@ public:
     void rollToEnd();
 
     // Positions still to roll through, nearest first.
-    const std::deque<Vec4>& waypoints() const { return m_waypoints; }
+    const std::vector<Vec4>& waypoints() const { return m_waypoints; }
     void addWaypoint(const Vec4& point) { m_waypoints.push_back(point); }
 
     // A ball that is Appearing and still waiting is not drawn.
@@ -116,6 +116,8 @@ private:
     bool m_marked = false;
     bool m_selected = false;
     int m_animationFps = 15;
-    std::deque<Vec4> m_waypoints;
+    // A vector rather than a deque: an empty one allocates nothing, and most
+    // balls never move. The few waypoints of a path are cheap to shift.
+    std::vector<Vec4> m_waypoints;
     std::unique_ptr<BoardVisual> m_visual;
 };

@@ -390,7 +390,7 @@ int CField::updateRulesJourney(float dtMs, int maxUpdates) {
         traveller = active.ball;
     }
     if (!traveller) return 0;
-    const std::deque<Vec4>& waypoints = traveller->waypoints();
+    const std::vector<Vec4>& waypoints = traveller->waypoints();
     // With none left, the next update brings the ball to rest.
     if (waypoints.empty()) return 0;
 
