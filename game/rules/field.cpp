@@ -383,10 +383,18 @@ int CField::updateRulesWhileQuiet(float dtMs, int maxUpdates) {
 
 int CField::updateRulesJourney(float dtMs, int maxUpdates) {
     if (m_state != Play || !m_activeValid || !m_endStepsQuiet || !m_effects.empty()) return 0;
+    // Balls that rest but still shrink back to their size after growing in
+    // may share the journey: they stay at rest whatever happens.
     CBall* traveller = nullptr;
+    bool shrinking = false;
     for (const ActiveBall& active : m_active) {
-        if (active.ball->settled()) continue;
-        if (traveller || active.ball->state() != CBall::Moving) return 0;
+        const CBall* ball = active.ball;
+        if (ball->settled()) continue;
+        if (ball->state() == CBall::Idle) {
+            shrinking = true;
+            continue;
+        }
+        if (traveller || ball->state() != CBall::Moving) return 0;
         traveller = active.ball;
     }
     if (!traveller) return 0;
@@ -432,6 +440,13 @@ int CField::updateRulesJourney(float dtMs, int maxUpdates) {
     // What each of those updates does besides the roll; the meter, the fade
     // and the shake stop changing once they have settled.
     traveller->rollToEnd();
+    if (shrinking) {
+        for (const ActiveBall& active : m_active) {
+            CBall* ball = active.ball;
+            if (ball == traveller) continue;
+            for (int u = 0; u < updates && !ball->settled(); ++u) ball->update(dtMs, *m_host);
+        }
+    }
     const int ms = static_cast<int>(dtMs);
     if (m_idleTime + ms >= 0) {
         m_idleTime += updates * ms;

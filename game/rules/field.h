@@ -83,9 +83,10 @@ public:
     // step of update(), without the fades.
     void updateRules(float dtMs);
     // Measuring mode a journey at a time. While the one thing moving is a
-    // ball rolling along its path (no other ball animating, no effect, the
-    // end steps with nothing to do), the updates until it passes its last
-    // waypoint change nothing but where it is, the clocks and the fades.
+    // ball rolling along its path (no other ball animating but resting ones
+    // shrinking back to size, no effect, the end steps with nothing to do),
+    // the updates until it passes its last waypoint change nothing but where
+    // it is, those balls' sizes, the clocks and the fades.
     // Runs them all at once, leaving the board exactly as that many
     // updateRules() calls would, and returns how many; 0, with nothing done,
     // when the next update may do more or the journey takes more than

@@ -157,6 +157,7 @@ struct Glimpse {
     int score = 0;
     float meter = 0.0f;
     float alpha = 0.0f;
+    float grownScale = 0.0f;  // the ball grown in at (2, 2); zero when none
     size_t shakes = 0;
     unsigned int random = 0;
 };
@@ -175,6 +176,7 @@ Glimpse glimpse(const CField& field, int updates, CellPos rollingTo) {
     g.score = snapshot.score;
     g.meter = field.streakMeter();
     g.alpha = field.newCellsAlpha();
+    if (const CBall* grown = field.ballAt(2, 2)) g.grownScale = grown->scale();
     g.shakes = field.shaker().pendingOffsets();
     g.random = Random::state();
     return g;
@@ -184,13 +186,15 @@ struct Journeys {
     std::vector<Glimpse> glimpses;
     int rolledAtOnce = 0;      // updates taken by whole journeys
     bool meterRoseOnTheWay = false;  // a journey taken while the streak meter still rose
+    bool shrankOnTheWay = false;     // ... and while a ball that grew in shrank back
 };
 
-// Two moves on a small board: the first makes a line, the second sets off at
-// once, with the streak meter still rising.
+// Three moves on a small board: the first makes a line, the second sets off
+// at once, with the streak meter still rising, and the third as soon as a ball
+// has grown in, while it shrinks back to its size.
 // Journeys taken whole when allowed, else update by update; a glimpse after
 // every call.
-Journeys playTwoMoves(bool wholeJourneys) {
+Journeys playThreeMoves(bool wholeJourneys) {
     auto field = makePlayBoard(nullptr);  // resting colour-4 ball at (8, 4)
     field->putBall(4, 0, 1);
     field->putBall(4, 1, 1);
@@ -198,8 +202,13 @@ Journeys playTwoMoves(bool wholeJourneys) {
     runUpdates(*field, 1);
     Journeys result;
     int updates = 0;
-    const std::pair<CellPos, CellPos> moves[] = {{{0, 0}, {4, 2}}, {{8, 4}, {0, 4}}};
+    const std::pair<CellPos, CellPos> moves[] = {{{0, 0}, {4, 2}}, {{8, 4}, {0, 4}}, {{0, 4}, {0, 3}}};
     for (const auto& [from, to] : moves) {
+        if (from == moves[2].first) {
+            CBall* growing = field->putBall(2, 2, 3);
+            growing->appear();
+            growing->setTimer(0.0f);
+        }
         while (!field->atRest()) {
             field->updateRules(16.0f);
             ++updates;
@@ -209,10 +218,12 @@ Journeys playTwoMoves(bool wholeJourneys) {
         field->clearSelection();
         for (int calls = 0; !field->atRest() && calls < 1000; ++calls) {
             const float meter = field->streakMeter();
+            const float grownScale = field->ballAt(2, 2) ? field->ballAt(2, 2)->scale() : 0.0f;
             const int rolled = wholeJourneys ? field->updateRulesJourney(16.0f, 1000) : 0;
             if (rolled > 0) {
                 result.rolledAtOnce += rolled;
                 result.meterRoseOnTheWay = result.meterRoseOnTheWay || field->streakMeter() != meter;
+                result.shrankOnTheWay = result.shrankOnTheWay || (grownScale > 1.0f && field->ballAt(2, 2)->scale() < grownScale);
                 updates += rolled;
             } else {
                 field->updateRules(16.0f);
@@ -230,10 +241,11 @@ Journeys playTwoMoves(bool wholeJourneys) {
 // the board exactly where that many single updates leave it: the ball, the
 // clocks, the score, the meter, the fade, the shake and the random numbers.
 TEST(SimMeasuringMode, AWholeJourneyEndsWhereItsUpdatesEnd) {
-    const Journeys whole = playTwoMoves(true);
-    const Journeys single = playTwoMoves(false);
+    const Journeys whole = playThreeMoves(true);
+    const Journeys single = playThreeMoves(false);
     ASSERT_GT(whole.rolledAtOnce, 20);
     EXPECT_TRUE(whole.meterRoseOnTheWay);
+    EXPECT_TRUE(whole.shrankOnTheWay);
     ASSERT_FALSE(single.glimpses.empty());
     EXPECT_EQ(whole.glimpses.back().updates, single.glimpses.back().updates);
     size_t s = 0;
@@ -253,6 +265,7 @@ TEST(SimMeasuringMode, AWholeJourneyEndsWhereItsUpdatesEnd) {
         EXPECT_EQ(g.score, expected.score) << at;
         EXPECT_EQ(g.meter, expected.meter) << at;
         EXPECT_EQ(g.alpha, expected.alpha) << at;
+        EXPECT_EQ(g.grownScale, expected.grownScale) << at;
         EXPECT_EQ(g.shakes, expected.shakes) << at;
         EXPECT_EQ(g.random, expected.random) << at;
     }
