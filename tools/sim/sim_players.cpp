@@ -120,7 +120,7 @@ void BoardView::read(const CField& field) {
         m_areas.find(field, m_colors, m_steps);
     } else {
         for (int p : m_changed) refreshChancesAround(p);
-        m_areas.update(field, m_colors, m_steps, m_changed);
+        m_areas.update(m_colors, m_steps, m_changed);
     }
 }
 
