@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 namespace {
 
@@ -93,32 +94,42 @@ void BoardView::read(const CField& field) {
     buildStepTable(g, m_steps, m_stepRows, m_stepWidth);
     const size_t positions = static_cast<size_t>(g.positionCount());
     // Another board, or one of another shape, is read afresh.
-    const bool fresh = m_field != &field || rows != m_stepRows || width != m_stepWidth || m_colors.size() != positions;
+    const bool fresh = m_field != &field || rows != m_stepRows || width != m_stepWidth ||
+                       m_colors.size() != positions || m_cellPositions.size() != field.cells().size();
     m_field = &field;
     if (fresh) {
         m_colors.assign(positions, -2);
-        m_movable.assign(positions, 0);
         m_chances.assign(positions, 0);
         m_axisChances.assign(positions * kLineAxes.size(), 0);
+        m_refreshed.assign(positions * kLineAxes.size(), 0);
+        m_refreshRound = 0;
+        m_cellPositions.clear();
+        for (const CellPos& cell : field.cells()) m_cellPositions.push_back(at(cell));
     }
     m_changed.clear();
-    for (const CellPos& cell : field.cells()) {
-        const int p = at(cell);
-        const size_t i = static_cast<size_t>(p);
+    // Only the colours are read here: whether a ball may be picked up is
+    // asked of the board when a bot wants to know, and most balls on a full
+    // board have nowhere to go anyway.
+    int* colors = m_colors.data();
+    for (int p : m_cellPositions) {
         const CBall* ball = field.ballAtIndex(p);
         const int color = ball ? ball->color() : -1;
-        if (m_colors[i] != color) {
-            m_colors[i] = color;
+        if (colors[p] != color) {
+            colors[p] = color;
             m_changed.push_back(p);
         }
-        m_movable[i] = ball && ball->state() == CBall::Idle && field.cellBackAtIndex(p)->state() != CCellBack::Locked;
     }
     if (fresh) {
-        for (const CellPos& cell : field.cells()) {
-            for (int axis = 0; axis < static_cast<int>(kLineAxes.size()); ++axis) refreshChances(at(cell), axis);
+        for (int p : m_cellPositions) {
+            for (int axis = 0; axis < static_cast<int>(kLineAxes.size()); ++axis) refreshChances(p, axis);
         }
         m_areas.find(field, m_colors, m_steps);
     } else {
+        if (m_refreshRound == std::numeric_limits<int>::max()) {
+            std::fill(m_refreshed.begin(), m_refreshed.end(), 0);
+            m_refreshRound = 0;
+        }
+        ++m_refreshRound;
         for (int p : m_changed) refreshChancesAround(p);
         m_areas.update(m_colors, m_steps, m_changed);
     }
@@ -143,15 +154,24 @@ void BoardView::refreshChances(int t, int axisIndex) {
     m_chances[i] = parts[0] | parts[1] | parts[2];
 }
 
+void BoardView::refreshChancesOnce(int t, int axisIndex) {
+    // Every change of one read is in m_colors before any chances are worked
+    // out, so a cell and axis that several changes lead to need it once.
+    int& done = m_refreshed[static_cast<size_t>(t) * kLineAxes.size() + static_cast<size_t>(axisIndex)];
+    if (done == m_refreshRound) return;
+    done = m_refreshRound;
+    refreshChances(t, axisIndex);
+}
+
 void BoardView::refreshChancesAround(int p) {
-    for (int axis = 0; axis < static_cast<int>(kLineAxes.size()); ++axis) refreshChances(p, axis);
+    for (int axis = 0; axis < static_cast<int>(kLineAxes.size()); ++axis) refreshChancesOnce(p, axis);
     for (int d = 0; d < kDirections; ++d) {
         int next = m_steps[static_cast<size_t>(p * kDirections + d)];
         while (next >= 0 && m_colors[static_cast<size_t>(next)] >= 0) {
             next = m_steps[static_cast<size_t>(next * kDirections + d)];
         }
         // Steps come in pairs, one axis each (see AxisStep and kLineAxes).
-        if (next >= 0 && m_colors[static_cast<size_t>(next)] == -1) refreshChances(next, d / 2);
+        if (next >= 0 && m_colors[static_cast<size_t>(next)] == -1) refreshChancesOnce(next, d / 2);
     }
 }
 
@@ -161,16 +181,22 @@ int BoardView::colorAt(CellPos cell) const {
 }
 
 bool BoardView::movable(CellPos cell) const {
-    return m_field->cellExists(cell.row, cell.col) && m_movable[static_cast<size_t>(at(cell))];
+    return m_field->cellExists(cell.row, cell.col) && movableAt(at(cell));
+}
+
+bool BoardView::movableAt(int position) const {
+    if (m_colors[static_cast<size_t>(position)] < 0) return false;
+    const CBall* ball = m_field->ballAtIndex(position);
+    return ball->state() == CBall::Idle && m_field->cellBackAtIndex(position)->state() != CCellBack::Locked;
 }
 
 bool BoardView::canMove(CellPos cell) const { return m_field->cellExists(cell.row, cell.col) && canMoveAt(at(cell)); }
 
 bool BoardView::canMoveAt(int from) const {
-    if (!m_movable[static_cast<size_t>(from)]) return false;
+    if (m_colors[static_cast<size_t>(from)] < 0) return false;
     for (int d = 0; d < kDirections; ++d) {
         const int n = m_steps[static_cast<size_t>(from * kDirections + d)];
-        if (n >= 0 && m_colors[static_cast<size_t>(n)] == -1) return true;
+        if (n >= 0 && m_colors[static_cast<size_t>(n)] == -1) return movableAt(from);
     }
     return false;
 }
@@ -397,9 +423,12 @@ std::optional<BotMove> NovicePlayer::chooseMove(const CField& field) {
     m_movers.clear();
     const int colorCount = std::min(field.colorCount(), static_cast<int>(CBall::kJoker));
     const uint32_t anyColor = colorCount > 0 ? (1u << colorCount) - 1u : 0u;
-    for (const CellPos& from : field.cells()) {
-        const int fromPosition = m_view.at(from);
+    const std::vector<CellPos>& cells = field.cells();
+    const std::vector<int>& positions = m_view.cellPositions();
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const int fromPosition = positions[k];
         if (!m_view.canMoveAt(fromPosition)) continue;
+        const CellPos from = cells[k];
         m_movers.push_back(from);
         const int color = m_view.colorAtPosition(fromPosition);
         // A line through to needs a ball of the colour beside it; only a
@@ -427,9 +456,10 @@ std::optional<BotMove> NovicePlayer::chooseMove(const CField& field) {
     const int color = m_view.colorAt(from);
     m_view.reachable(from, m_targets);
     m_kin.clear();
-    for (const CellPos& other : field.cells()) {
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const CellPos& other = cells[k];
         if (other == from) continue;
-        const int otherColor = m_view.colorAtPosition(m_view.at(other));
+        const int otherColor = m_view.colorAtPosition(positions[k]);
         if (!matches(otherColor, CBall::isSpecial(color) ? otherColor : color)) continue;
         m_kin.push_back(field.cellCentre(other.row, other.col));
     }

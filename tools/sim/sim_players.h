@@ -71,12 +71,16 @@ public:
     int at(CellPos cell) const;
     int colorAtPosition(int position) const { return m_colors[static_cast<size_t>(position)]; }
     bool canMoveAt(int position) const;
+    // at() of each of the board's cells(), in the same order.
+    const std::vector<int>& cellPositions() const { return m_cellPositions; }
 
 private:
     // The colours that would stand in a line on the free position t along
     // one of kLineAxes.
     uint32_t chancesAt(int t, int axisIndex) const;
     void refreshChances(int t, int axisIndex);
+    void refreshChancesOnce(int t, int axisIndex);
+    bool movableAt(int position) const;
     // After position p changed: p itself and, on each side, the first free
     // cell past the balls that follow it are the only cells whose chances
     // can have changed, because a cell's chances along an axis read only the
@@ -91,12 +95,16 @@ private:
     int m_stepRows = -1;
     int m_stepWidth = -1;
     FreeAreas m_areas;
-    std::vector<char> m_movable;
+    // The board's cells as positions, in its row order.
+    std::vector<int> m_cellPositions;
     // Per position, lineChances()' colour bits (0 where no line can stand),
     // kept from one read to the next, and the positions that read changed.
     std::vector<uint32_t> m_chances;
     std::vector<uint32_t> m_axisChances;  // three per position, one per axis
     std::vector<int> m_changed;
+    // Per position and axis, the read that last worked its chances out.
+    std::vector<int> m_refreshed;
+    int m_refreshRound = 0;
     mutable std::vector<int> m_areasNear;
     mutable std::vector<int> m_cellsNear;
 };
