@@ -420,6 +420,7 @@ std::optional<BotMove> CasualPlayer::chooseMove(const CField& field) {
 std::optional<BotMove> NovicePlayer::chooseMove(const CField& field) {
     m_view.read(field);
     m_view.lineChances(m_chanceCells, m_chanceColors);
+    ++m_move;
     m_movers.clear();
     const int colorCount = std::min(field.colorCount(), static_cast<int>(CBall::kJoker));
     const uint32_t anyColor = colorCount > 0 ? (1u << colorCount) - 1u : 0u;
@@ -435,15 +436,21 @@ std::optional<BotMove> NovicePlayer::chooseMove(const CField& field) {
         // special ball joins every colour.
         const bool special = CBall::isSpecial(color);
         const uint32_t wanted = special ? anyColor : 1u << color;
-        // The cells it can reach, in row order, where a line may wait.
-        bool areasRead = false;
-        for (size_t i = 0; i < m_chanceCells.size(); ++i) {
-            if (!(m_chanceColors[i] & wanted)) continue;
-            if (!areasRead) {
-                m_view.areasBeside(from, m_areas);
-                areasRead = true;
+        // The cells it can reach, in row order, where a line may wait. The
+        // cells for a colour are picked out once per move, for the first
+        // ball that asks.
+        const size_t list = special ? kAnyColorList : static_cast<size_t>(color);
+        std::vector<int>& wantedCells = m_chancesFor[list];
+        if (m_chancesForMove[list] != m_move) {
+            m_chancesForMove[list] = m_move;
+            wantedCells.clear();
+            for (size_t i = 0; i < m_chanceCells.size(); ++i) {
+                if (m_chanceColors[i] & wanted) wantedCells.push_back(m_chanceCells[i]);
             }
-            const int position = m_chanceCells[i];
+        }
+        if (wantedCells.empty()) continue;
+        m_view.areasBeside(from, m_areas);
+        for (int position : wantedCells) {
             if (std::find(m_areas.begin(), m_areas.end(), m_view.areaOf(position)) == m_areas.end()) continue;
             const CellPos to = m_view.cellOf(position);
             if (!special && !m_view.besideColor(to, from, color)) continue;

@@ -159,6 +159,12 @@ private:
     std::vector<CellPos> m_targets;
     std::vector<int> m_chanceCells;
     std::vector<uint32_t> m_chanceColors;
+    // Per regular colour, and last for a special ball (any colour), the
+    // chance cells for it, and the move they were picked out for.
+    static constexpr size_t kAnyColorList = 32;
+    std::vector<int> m_chancesFor[kAnyColorList + 1];
+    long long m_chancesForMove[kAnyColorList + 1] = {};
+    long long m_move = 0;
     std::vector<int> m_areas;
     std::vector<Vec4> m_kin;
 };
