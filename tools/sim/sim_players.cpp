@@ -209,6 +209,12 @@ void BoardView::reachable(CellPos from, std::vector<CellPos>& out) const {
     for (int position : m_cellsNear) out.push_back(cellOf(position));
 }
 
+void BoardView::reachablePositions(CellPos from, std::vector<int>& out) const {
+    out.clear();
+    areasBeside(from, m_areasNear);
+    if (!m_areasNear.empty()) m_areas.cellsOf(m_areasNear, out);
+}
+
 void BoardView::areasBeside(CellPos from, std::vector<int>& areas) const {
     areas.clear();
     const int f = at(from);
@@ -461,29 +467,57 @@ std::optional<BotMove> NovicePlayer::chooseMove(const CField& field) {
     // No line in sight: a random ball goes next to the nearest of its kind.
     const CellPos from = m_movers[static_cast<size_t>(m_random.below(static_cast<int>(m_movers.size())))];
     const int color = m_view.colorAt(from);
-    m_view.reachable(from, m_targets);
+    m_view.reachablePositions(from, m_targets);
+    measureCentres(field);
+    const int fromPosition = m_view.at(from);
     m_kin.clear();
-    for (size_t k = 0; k < cells.size(); ++k) {
-        const CellPos& other = cells[k];
-        if (other == from) continue;
-        const int otherColor = m_view.colorAtPosition(positions[k]);
+    for (int other : positions) {
+        if (other == fromPosition) continue;
+        const int otherColor = m_view.colorAtPosition(other);
         if (!matches(otherColor, CBall::isSpecial(color) ? otherColor : color)) continue;
-        m_kin.push_back(field.cellCentre(other.row, other.col));
+        m_kin.push_back(m_centres[static_cast<size_t>(other)]);
     }
-    std::optional<BotMove> best;
+    int best = -1;
     long long bestDistance = LLONG_MAX;
-    for (const CellPos& to : m_targets) {
-        const Vec4 t = field.cellCentre(to.row, to.col);
+    for (int to : m_targets) {
+        // Beside a ball is as near as two cells come: no later cell beats it.
+        if (bestDistance <= m_nearest) break;
+        const Vec4& t = m_centres[static_cast<size_t>(to)];
         for (const Vec4& o : m_kin) {
             const long long dx = static_cast<long long>(t.x - o.x);
             const long long dy = static_cast<long long>(t.y - o.y);
             const long long distance = dx * dx + dy * dy;
             if (distance < bestDistance) {
                 bestDistance = distance;
-                best = BotMove{from, to, 0};
+                best = to;
             }
         }
     }
-    if (best) return best;
-    return BotMove{from, m_targets[static_cast<size_t>(m_random.below(static_cast<int>(m_targets.size())))], 0};
+    if (best >= 0) return BotMove{from, m_view.cellOf(best), 0};
+    return BotMove{from, m_view.cellOf(m_targets[static_cast<size_t>(m_random.below(static_cast<int>(m_targets.size())))]),
+                   0};
+}
+
+void NovicePlayer::measureCentres(const CField& field) {
+    const FieldGeometry& g = field.geometry();
+    if (m_centresOf == &field && m_centres.size() == static_cast<size_t>(g.positionCount())) return;
+    m_centresOf = &field;
+    m_centres.assign(static_cast<size_t>(g.positionCount()), Vec4{});
+    for (const CellPos& cell : field.cells()) {
+        m_centres[static_cast<size_t>(g.indexOf(cell.row, cell.col))] = field.cellCentre(cell.row, cell.col);
+    }
+    // Cells beside each other are the closest two cells can be; measured as
+    // chooseMove() measures, so the rounding is the same.
+    m_nearest = LLONG_MAX;
+    for (const CellPos& cell : field.cells()) {
+        const Vec4 a = field.cellCentre(cell.row, cell.col);
+        for (int d = 0; d < kDirections; ++d) {
+            const CellPos next = g.step(cell, static_cast<AxisStep>(d));
+            if (!g.inRange(next.row, next.col)) continue;
+            const Vec4 b = field.cellCentre(next.row, next.col);
+            const long long dx = static_cast<long long>(a.x - b.x);
+            const long long dy = static_cast<long long>(a.y - b.y);
+            m_nearest = std::min(m_nearest, dx * dx + dy * dy);
+        }
+    }
 }

@@ -47,6 +47,8 @@ public:
     bool canMove(CellPos cell) const;
     // Free cells the ball on from can reach, in row order.
     void reachable(CellPos from, std::vector<CellPos>& out) const;
+    // The same as positions, ascending.
+    void reachablePositions(CellPos from, std::vector<int>& out) const;
     // Whether a cell beside to, other than from, holds a ball that joins the
     // colour in a line.
     bool besideColor(CellPos to, CellPos from, int color) const;
@@ -155,8 +157,14 @@ private:
     BoardView m_view;
     PlayerRandom m_random;
     // Scratch of one choice, kept so a move allocates nothing.
+    // Per position, the cell's centre on the board, and the squared
+    // distance of two cells beside each other as the choice measures it.
+    void measureCentres(const CField& field);
+    const CField* m_centresOf = nullptr;
+    std::vector<Vec4> m_centres;
+    long long m_nearest = 0;
     std::vector<CellPos> m_movers;
-    std::vector<CellPos> m_targets;
+    std::vector<int> m_targets;
     std::vector<int> m_chanceCells;
     std::vector<uint32_t> m_chanceColors;
     // Per regular colour, and last for a special ball (any colour), the
