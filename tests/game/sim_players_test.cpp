@@ -184,9 +184,28 @@ TEST(SimPlayers, AViewKeptAcrossChangesAnswersAsAFreshOne) {
     std::vector<Ball> wall;
     for (int col = 0; col < 9; ++col) wall.push_back({{4, col}, col % 2 == 0 ? kRed : kBlue});
     std::vector<Ball> openWall(wall.begin(), wall.end() - 1);
+    // The same wall with a second gap: closing the last one leaves the
+    // cells either side joined the long way round.
+    std::vector<Ball> twoGaps = openWall;
+    twoGaps.erase(twoGaps.begin() + 2);
+    // Balls round the corner cell but one: the last closes it off alone.
+    std::vector<Ball> corner;
+    const auto empty = makePlayBoard(nullptr);
+    for (const CellPos& n : empty->geometry().neighbours(0, 0)) {
+        if (empty->cellExists(n.row, n.col)) corner.push_back({n, corner.size() % 2 == 0 ? kRed : kBlue});
+    }
+    const Ball cornerLast = corner.back();
+    corner.pop_back();
     const Case cases[] = {
         {"the last ball of a wall splits the free cells", openWall, {{{-1, -1}, {4, 8}, kRed}}},
         {"a ball leaving a wall joins them again", wall, {{{4, 8}, {0, 0}, 0}}},
+        {"a wall closed and opened again, twice",
+         openWall,
+         {{{-1, -1}, {4, 8}, kRed}, {{4, 8}, {0, 2}, 0}, {{-1, -1}, {4, 8}, kBlue}, {{4, 8}, {6, 3}, 0}}},
+        {"a gap closed while another stays open", twoGaps, {{{-1, -1}, {4, 8}, kRed}}},
+        {"a single free cell closed off and opened again",
+         corner,
+         {{{-1, -1}, cornerLast.cell, cornerLast.color}, {{cornerLast.cell}, {6, 3}, 0}}},
         {"balls put and moved inside one area", {{{4, 4}, kRed}, {{2, 2}, kBlue}},
          {{{-1, -1}, {6, 3}, kBlue}, {{2, 2}, {7, 1}, 0}, {{-1, -1}, {3, 3}, kRed}}},
         // (4, 0) waits for a red beside two; the second red leaving takes that
