@@ -100,6 +100,7 @@ void BoardView::read(const CField& field) {
     if (fresh) {
         m_colors.assign(positions, -2);
         m_chances.assign(positions, 0);
+        m_chanceWords.assign((positions + 63) / 64, 0);
         m_axisChances.assign(positions * kLineAxes.size(), 0);
         m_refreshed.assign(positions * kLineAxes.size(), 0);
         m_refreshRound = 0;
@@ -152,6 +153,12 @@ void BoardView::refreshChances(int t, int axisIndex) {
     uint32_t* parts = &m_axisChances[i * kLineAxes.size()];
     parts[axisIndex] = m_colors[i] == -1 ? chancesAt(t, axisIndex) : 0u;
     m_chances[i] = parts[0] | parts[1] | parts[2];
+    const uint64_t bit = uint64_t{1} << (i % 64);
+    if (m_chances[i]) {
+        m_chanceWords[i / 64] |= bit;
+    } else {
+        m_chanceWords[i / 64] &= ~bit;
+    }
 }
 
 void BoardView::refreshChancesOnce(int t, int axisIndex) {
@@ -249,11 +256,14 @@ void BoardView::besideChances(std::vector<int>& cells, std::vector<uint32_t>& co
 void BoardView::lineChances(std::vector<int>& cells, std::vector<uint32_t>& colors) const {
     cells.clear();
     colors.clear();
-    // Positions ascend in row order; only free cells carry bits.
-    for (size_t t = 0; t < m_chances.size(); ++t) {
-        if (!m_chances[t]) continue;
-        cells.push_back(static_cast<int>(t));
-        colors.push_back(m_chances[t]);
+    // Positions ascend in row order; only free cells carry bits, and
+    // m_chanceWords says which do.
+    for (size_t word = 0; word < m_chanceWords.size(); ++word) {
+        for (uint64_t bits = m_chanceWords[word]; bits; bits &= bits - 1) {
+            const size_t t = word * 64 + static_cast<size_t>(__builtin_ctzll(bits));
+            cells.push_back(static_cast<int>(t));
+            colors.push_back(m_chances[t]);
+        }
     }
 }
 

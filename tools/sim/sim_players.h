@@ -103,6 +103,8 @@ private:
     // kept from one read to the next, and the positions that read changed.
     std::vector<uint32_t> m_chances;
     std::vector<uint32_t> m_axisChances;  // three per position, one per axis
+    // One bit per position, set where m_chances is not 0.
+    std::vector<uint64_t> m_chanceWords;
     std::vector<int> m_changed;
     // Per position and axis, the read that last worked its chances out.
     std::vector<int> m_refreshed;
