@@ -174,7 +174,11 @@ void BoardView::refreshChancesAround(int p) {
     for (int axis = 0; axis < static_cast<int>(kLineAxes.size()); ++axis) refreshChancesOnce(p, axis);
     for (int d = 0; d < kDirections; ++d) {
         int next = m_steps[static_cast<size_t>(p * kDirections + d)];
-        while (next >= 0 && m_colors[static_cast<size_t>(next)] >= 0) {
+        for (int balls = 0; next >= 0 && m_colors[static_cast<size_t>(next)] >= 0; ++balls) {
+            if (balls == 1) {
+                next = -1;
+                break;
+            }
             next = m_steps[static_cast<size_t>(next * kDirections + d)];
         }
         // Steps come in pairs, one axis each (see AxisStep and kLineAxes).

@@ -87,7 +87,10 @@ private:
     // cell past the balls that follow it are the only cells whose chances
     // can have changed, because a cell's chances along an axis read only the
     // balls in an unbroken stretch beside it and the cell just past them; and
-    // for those cells only along the axis that leads to p.
+    // for those cells only along the axis that leads to p. Past two balls
+    // nothing changes either: two balls on one side already settle the
+    // answer (both special, or one of them naming a colour whose run they
+    // already carry to three or break).
     void refreshChancesAround(int p);
     const CField* m_field = nullptr;
     // Per position, as the strong bot reads the board: colours (-2 where no
