@@ -112,15 +112,29 @@ void BoardView::read(const CField& field) {
     // asked of the board when a bot wants to know, and most balls on a full
     // board have nowhere to go anyway.
     int* colors = m_colors.data();
+    const int* steps = m_steps.data();
     for (int p : m_cellPositions) {
         const CBall* ball = field.ballAtIndex(p);
         const int color = ball ? ball->color() : -1;
-        if (colors[p] != color) {
-            colors[p] = color;
-            m_changed.push_back(p);
+        if (colors[p] == color) continue;
+        if (!fresh && (colors[p] == -1) != (color == -1)) {
+            // The cells beside p gain or lose a free neighbour.
+            for (int d = 0; d < kDirections; ++d) {
+                const int n = steps[p * kDirections + d];
+                if (n >= 0) m_freeAround[static_cast<size_t>(n)] += color == -1 ? 1 : -1;
+            }
         }
+        colors[p] = color;
+        m_changed.push_back(p);
     }
     if (fresh) {
+        m_freeAround.assign(positions, 0);
+        for (size_t p = 0; p < positions; ++p) {
+            for (int d = 0; d < kDirections; ++d) {
+                const int n = steps[p * kDirections + static_cast<size_t>(d)];
+                if (n >= 0 && colors[n] == -1) ++m_freeAround[p];
+            }
+        }
         for (int p : m_cellPositions) {
             for (int axis = 0; axis < static_cast<int>(kLineAxes.size()); ++axis) refreshChances(p, axis);
         }
@@ -204,12 +218,8 @@ bool BoardView::movableAt(int position) const {
 bool BoardView::canMove(CellPos cell) const { return m_field->cellExists(cell.row, cell.col) && canMoveAt(at(cell)); }
 
 bool BoardView::canMoveAt(int from) const {
-    if (m_colors[static_cast<size_t>(from)] < 0) return false;
-    for (int d = 0; d < kDirections; ++d) {
-        const int n = m_steps[static_cast<size_t>(from * kDirections + d)];
-        if (n >= 0 && m_colors[static_cast<size_t>(n)] == -1) return movableAt(from);
-    }
-    return false;
+    const size_t i = static_cast<size_t>(from);
+    return m_colors[i] >= 0 && m_freeAround[i] > 0 && movableAt(from);
 }
 
 void BoardView::reachable(CellPos from, std::vector<CellPos>& out) const {

@@ -100,6 +100,8 @@ private:
     int m_stepRows = -1;
     int m_stepWidth = -1;
     FreeAreas m_areas;
+    // Per position, how many free cells are beside it.
+    std::vector<int> m_freeAround;
     // The board's cells as positions, in its row order.
     std::vector<int> m_cellPositions;
     // Per position, lineChances()' colour bits (0 where no line can stand),
