@@ -168,7 +168,7 @@ TEST(SimPlayers, ASeedFixesEveryBotsMoves) {
 // A view that follows one board from move to move works out only what the
 // changed cells can have changed; it must answer exactly as a view that reads
 // the board afresh: the same line chances, the same free areas, the same
-// reachable cells.
+// balls free to move and the same reachable cells.
 TEST(SimPlayers, AViewKeptAcrossChangesAnswersAsAFreshOne) {
     struct Edit {
         CellPos from;  // {-1, -1}: put a ball of the colour on to
@@ -184,9 +184,34 @@ TEST(SimPlayers, AViewKeptAcrossChangesAnswersAsAFreshOne) {
     std::vector<Ball> wall;
     for (int col = 0; col < 9; ++col) wall.push_back({{4, col}, col % 2 == 0 ? kRed : kBlue});
     std::vector<Ball> openWall(wall.begin(), wall.end() - 1);
+    // The same wall with a second gap: closing the last one leaves the
+    // cells either side joined the long way round.
+    std::vector<Ball> twoGaps = openWall;
+    twoGaps.erase(twoGaps.begin() + 2);
+    // Balls round the corner cell but one: the last closes it off alone.
+    std::vector<Ball> corner;
+    const auto empty = makePlayBoard(nullptr);
+    for (const CellPos& n : empty->geometry().neighbours(0, 0)) {
+        if (empty->cellExists(n.row, n.col)) corner.push_back({n, corner.size() % 2 == 0 ? kRed : kBlue});
+    }
+    const Ball cornerLast = corner.back();
+    corner.pop_back();
+    // The same with a ball of a third colour on the corner cell.
+    std::vector<Ball> boxed = corner;
+    boxed.push_back({{0, 0}, 2});
     const Case cases[] = {
         {"the last ball of a wall splits the free cells", openWall, {{{-1, -1}, {4, 8}, kRed}}},
         {"a ball leaving a wall joins them again", wall, {{{4, 8}, {0, 0}, 0}}},
+        {"a wall closed and opened again, twice",
+         openWall,
+         {{{-1, -1}, {4, 8}, kRed}, {{4, 8}, {0, 2}, 0}, {{-1, -1}, {4, 8}, kBlue}, {{4, 8}, {6, 3}, 0}}},
+        {"a gap closed while another stays open", twoGaps, {{{-1, -1}, {4, 8}, kRed}}},
+        {"a single free cell closed off and opened again",
+         corner,
+         {{{-1, -1}, cornerLast.cell, cornerLast.color}, {{cornerLast.cell}, {6, 3}, 0}}},
+        {"a ball boxed into the corner and let out again",
+         boxed,
+         {{{-1, -1}, cornerLast.cell, cornerLast.color}, {{corner.front().cell}, {6, 3}, 0}}},
         {"balls put and moved inside one area", {{{4, 4}, kRed}, {{2, 2}, kBlue}},
          {{{-1, -1}, {6, 3}, kBlue}, {{2, 2}, {7, 1}, 0}, {{-1, -1}, {3, 3}, kRed}}},
         // (4, 0) waits for a red beside two; the second red leaving takes that
@@ -221,6 +246,7 @@ TEST(SimPlayers, AViewKeptAcrossChangesAnswersAsAFreshOne) {
             const FieldGeometry& g = field->geometry();
             for (const CellPos& a : field->cells()) {
                 if (fresh.colorAt(a) != -1) {
+                    EXPECT_EQ(kept.canMove(a), fresh.canMove(a)) << c.name << " from " << a.row << "," << a.col;
                     std::vector<CellPos> keptReach, freshReach;
                     kept.reachable(a, keptReach);
                     fresh.reachable(a, freshReach);

@@ -60,6 +60,11 @@ void FreeAreas::find(const CField& field, const std::vector<int>& colors, const 
         ++count;
     }
     m_count = count;
+    m_size.assign(count, 0);
+    for (int area : label) {
+        if (area >= 0) ++m_size[static_cast<size_t>(area)];
+    }
+    m_spare.clear();
 }
 
 void FreeAreas::list() const {
@@ -74,8 +79,92 @@ void FreeAreas::list() const {
     m_listed = true;
 }
 
-void FreeAreas::update(const CField& field, const std::vector<int>& colors, const std::vector<int>& steps,
-                       const std::vector<int>& changed) {
+int FreeAreas::newLabel() {
+    if (!m_spare.empty()) {
+        const int area = m_spare.back();
+        m_spare.pop_back();
+        return area;
+    }
+    m_size.push_back(0);
+    return static_cast<int>(m_count++);
+}
+
+void FreeAreas::relabel(int start, int from, int to, const std::vector<int>& steps) {
+    label[static_cast<size_t>(start)] = to;
+    m_stack.push_back(start);
+    while (!m_stack.empty()) {
+        const int at = m_stack.back();
+        m_stack.pop_back();
+        for (int d = 0; d < kDirections; ++d) {
+            const int n = steps[static_cast<size_t>(at * kDirections + d)];
+            if (n < 0 || label[static_cast<size_t>(n)] != from) continue;
+            label[static_cast<size_t>(n)] = to;
+            m_stack.push_back(n);
+        }
+    }
+}
+
+void FreeAreas::split(int area, const int* seeds, int arcs, const std::vector<int>& steps) {
+    if (m_seen.size() != label.size() || m_round >= std::numeric_limits<int>::max() / kSearches - 1) {
+        m_seen.assign(label.size(), -1);
+        m_round = 0;
+    }
+    const int base = m_round++ * kSearches;
+    // One search from each arc, spread breadth first from one queue so that
+    // they take turns. Two that meet are one piece; a piece with nothing
+    // left to spread to is whole and takes a new label; once one piece is
+    // left it keeps the area's label.
+    int group[kSearches];
+    int pending[kSearches];  // per piece, its cells queued but not spread from
+    m_queue.clear();
+    for (int j = 0; j < arcs; ++j) {
+        group[j] = j;
+        pending[j] = 1;
+        m_queue.push_back(seeds[j]);
+        m_seen[static_cast<size_t>(seeds[j])] = base + j;
+    }
+    auto groupOf = [&](int j) {
+        while (group[j] != j) j = group[j];
+        return j;
+    };
+    int pieces = arcs;
+    for (size_t head = 0; pieces > 1; ++head) {
+        const int at = m_queue[head];
+        const int search = m_seen[static_cast<size_t>(at)] - base;
+        const int piece = groupOf(search);
+        --pending[piece];
+        for (int d = 0; d < kDirections; ++d) {
+            const int n = steps[static_cast<size_t>(at * kDirections + d)];
+            if (n < 0 || label[static_cast<size_t>(n)] < 0) continue;
+            const int seen = m_seen[static_cast<size_t>(n)];
+            if (seen < base) {
+                m_seen[static_cast<size_t>(n)] = base + search;
+                m_queue.push_back(n);
+                ++pending[piece];
+                continue;
+            }
+            const int other = groupOf(seen - base);
+            if (other != piece) {
+                group[other] = piece;
+                pending[piece] += pending[other];
+                --pieces;
+            }
+        }
+        if (pending[piece] > 0 || pieces == 1) continue;
+        --pieces;
+        const int own = newLabel();
+        int cells = 0;
+        for (int cell : m_queue) {
+            if (groupOf(m_seen[static_cast<size_t>(cell)] - base) != piece) continue;
+            label[static_cast<size_t>(cell)] = own;
+            ++cells;
+        }
+        m_size[static_cast<size_t>(own)] += cells;
+        m_size[static_cast<size_t>(area)] -= cells;
+    }
+}
+
+void FreeAreas::update(const std::vector<int>& colors, const std::vector<int>& steps, const std::vector<int>& changed) {
     // The six neighbours around a cell, each beside the next and the last
     // beside the first: west, north-west, north-east, east, south-east,
     // south-west.
@@ -86,37 +175,47 @@ void FreeAreas::update(const CField& field, const std::vector<int>& colors, cons
     // label holds the areas as they stand after the changes taken so far.
     for (int p : changed) {
         const size_t i = static_cast<size_t>(p);
-        const bool wasFree = label[i] >= 0;
+        const int was = label[i];
         const bool isFree = colors[i] == -1;
-        if (wasFree == isFree) continue;
+        if ((was >= 0) == isFree) continue;
         int ring[kDirections];
         for (int k = 0; k < kDirections; ++k) ring[k] = steps[i * kDirections + static_cast<size_t>(kRing[k])];
         if (!isFree) {
+            label[i] = -1;
+            if (--m_size[static_cast<size_t>(was)] == 0) {
+                m_spare.push_back(was);
+                continue;
+            }
             // Its free neighbours stay joined through each other when they
             // form one unbroken arc around it.
+            int seeds[kSearches];
             int arcs = 0;
             for (int k = 0; k < kDirections; ++k) {
-                if (freeAt(ring[k]) && !freeAt(ring[(k + kDirections - 1) % kDirections])) ++arcs;
+                if (freeAt(ring[k]) && !freeAt(ring[(k + kDirections - 1) % kDirections])) seeds[arcs++] = ring[k];
             }
-            if (arcs > 1) {
-                find(field, colors, steps);
-                return;
-            }
-            label[i] = -1;
+            if (arcs > 1) split(was, seeds, arcs, steps);
             continue;
         }
+        // The largest area beside the freed cell keeps its label; the others
+        // join it.
         int area = -1;
         for (int n : ring) {
             if (!freeAt(n)) continue;
             const int other = label[static_cast<size_t>(n)];
-            if (area >= 0 && other != area) {
-                find(field, colors, steps);
-                return;
-            }
-            area = other;
+            if (area < 0 || m_size[static_cast<size_t>(other)] > m_size[static_cast<size_t>(area)]) area = other;
         }
-        if (area < 0) area = static_cast<int>(m_count++);
+        if (area < 0) area = newLabel();
+        for (int n : ring) {
+            if (!freeAt(n)) continue;
+            const int other = label[static_cast<size_t>(n)];
+            if (other == area) continue;
+            m_size[static_cast<size_t>(area)] += m_size[static_cast<size_t>(other)];
+            m_size[static_cast<size_t>(other)] = 0;
+            m_spare.push_back(other);
+            relabel(n, other, area, steps);
+        }
         label[i] = area;
+        ++m_size[static_cast<size_t>(area)];
     }
 }
 

@@ -28,12 +28,13 @@ struct FreeAreas {
     // colors: per position -1 free, else taken or not a cell.
     void find(const CField& field, const std::vector<int>& colors, const std::vector<int>& steps);
     // The areas after the positions in changed took the colours now in
-    // colors, found from the areas before where the change is local: a cell
-    // taken whose free neighbours stay joined around it, a cell freed beside
-    // at most one area. Anything else is found afresh. Labels may differ from
-    // find()'s, but the same cells share one.
-    void update(const CField& field, const std::vector<int>& colors, const std::vector<int>& steps,
-                const std::vector<int>& changed);
+    // colors, worked out from the areas before one cell at a time: a cell
+    // freed beside two or more areas joins them (the smaller ones take the
+    // largest one's label), and a cell taken whose free neighbours fall into
+    // separate arcs around it is searched from each arc at once, so the work
+    // is about the size of the pieces cut off, not of the board. Labels may
+    // differ from find()'s, but the same cells share one.
+    void update(const std::vector<int>& colors, const std::vector<int>& steps, const std::vector<int>& changed);
     // The free cells of the given areas, ascending.
     void cellsOf(const std::vector<int>& areas, std::vector<int>& out) const;
 
@@ -41,8 +42,23 @@ private:
     // Each area's cells are listed only when first asked for: a bot that
     // finds its move by the labels alone never needs them.
     void list() const;
+    int newLabel();
+    // Gives every cell of area from, reached from start, the label to.
+    void relabel(int start, int from, int to, const std::vector<int>& steps);
+    // Position p, taken from area, left its free neighbours in separate arcs;
+    // seeds holds one cell of each arc.
+    void split(int area, const int* seeds, int arcs, const std::vector<int>& steps);
     size_t m_count = 0;
+    std::vector<int> m_size;   // per label, its cells; 0 for a label not in use
+    std::vector<int> m_spare;  // labels not in use, handed out again first
     std::vector<int> m_stack;
+    // split()'s searches: per position the search that reached it, as
+    // m_round * kSearches + search (older rounds read as unseen), and the
+    // cells they reached in the order reached.
+    static constexpr int kSearches = 3;  // a ring of six splits into at most three arcs
+    std::vector<int> m_seen;
+    int m_round = 0;
+    std::vector<int> m_queue;
     mutable std::vector<std::vector<int>> m_cells;
     mutable bool m_listed = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 namespace {
 
@@ -93,34 +94,59 @@ void BoardView::read(const CField& field) {
     buildStepTable(g, m_steps, m_stepRows, m_stepWidth);
     const size_t positions = static_cast<size_t>(g.positionCount());
     // Another board, or one of another shape, is read afresh.
-    const bool fresh = m_field != &field || rows != m_stepRows || width != m_stepWidth || m_colors.size() != positions;
+    const bool fresh = m_field != &field || rows != m_stepRows || width != m_stepWidth ||
+                       m_colors.size() != positions || m_cellPositions.size() != field.cells().size();
     m_field = &field;
     if (fresh) {
         m_colors.assign(positions, -2);
-        m_movable.assign(positions, 0);
         m_chances.assign(positions, 0);
+        m_chanceWords.assign((positions + 63) / 64, 0);
         m_axisChances.assign(positions * kLineAxes.size(), 0);
+        m_refreshed.assign(positions * kLineAxes.size(), 0);
+        m_refreshRound = 0;
+        m_cellPositions.clear();
+        for (const CellPos& cell : field.cells()) m_cellPositions.push_back(at(cell));
     }
     m_changed.clear();
-    for (const CellPos& cell : field.cells()) {
-        const int p = at(cell);
-        const size_t i = static_cast<size_t>(p);
+    // Only the colours are read here: whether a ball may be picked up is
+    // asked of the board when a bot wants to know, and most balls on a full
+    // board have nowhere to go anyway.
+    int* colors = m_colors.data();
+    const int* steps = m_steps.data();
+    for (int p : m_cellPositions) {
         const CBall* ball = field.ballAtIndex(p);
         const int color = ball ? ball->color() : -1;
-        if (m_colors[i] != color) {
-            m_colors[i] = color;
-            m_changed.push_back(p);
+        if (colors[p] == color) continue;
+        if (!fresh && (colors[p] == -1) != (color == -1)) {
+            // The cells beside p gain or lose a free neighbour.
+            for (int d = 0; d < kDirections; ++d) {
+                const int n = steps[p * kDirections + d];
+                if (n >= 0) m_freeAround[static_cast<size_t>(n)] += color == -1 ? 1 : -1;
+            }
         }
-        m_movable[i] = ball && ball->state() == CBall::Idle && field.cellBackAtIndex(p)->state() != CCellBack::Locked;
+        colors[p] = color;
+        m_changed.push_back(p);
     }
     if (fresh) {
-        for (const CellPos& cell : field.cells()) {
-            for (int axis = 0; axis < static_cast<int>(kLineAxes.size()); ++axis) refreshChances(at(cell), axis);
+        m_freeAround.assign(positions, 0);
+        for (size_t p = 0; p < positions; ++p) {
+            for (int d = 0; d < kDirections; ++d) {
+                const int n = steps[p * kDirections + static_cast<size_t>(d)];
+                if (n >= 0 && colors[n] == -1) ++m_freeAround[p];
+            }
+        }
+        for (int p : m_cellPositions) {
+            for (int axis = 0; axis < static_cast<int>(kLineAxes.size()); ++axis) refreshChances(p, axis);
         }
         m_areas.find(field, m_colors, m_steps);
     } else {
+        if (m_refreshRound == std::numeric_limits<int>::max()) {
+            std::fill(m_refreshed.begin(), m_refreshed.end(), 0);
+            m_refreshRound = 0;
+        }
+        ++m_refreshRound;
         for (int p : m_changed) refreshChancesAround(p);
-        m_areas.update(field, m_colors, m_steps, m_changed);
+        m_areas.update(m_colors, m_steps, m_changed);
     }
 }
 
@@ -141,17 +167,36 @@ void BoardView::refreshChances(int t, int axisIndex) {
     uint32_t* parts = &m_axisChances[i * kLineAxes.size()];
     parts[axisIndex] = m_colors[i] == -1 ? chancesAt(t, axisIndex) : 0u;
     m_chances[i] = parts[0] | parts[1] | parts[2];
+    const uint64_t bit = uint64_t{1} << (i % 64);
+    if (m_chances[i]) {
+        m_chanceWords[i / 64] |= bit;
+    } else {
+        m_chanceWords[i / 64] &= ~bit;
+    }
+}
+
+void BoardView::refreshChancesOnce(int t, int axisIndex) {
+    // Every change of one read is in m_colors before any chances are worked
+    // out, so a cell and axis that several changes lead to need it once.
+    int& done = m_refreshed[static_cast<size_t>(t) * kLineAxes.size() + static_cast<size_t>(axisIndex)];
+    if (done == m_refreshRound) return;
+    done = m_refreshRound;
+    refreshChances(t, axisIndex);
 }
 
 void BoardView::refreshChancesAround(int p) {
-    for (int axis = 0; axis < static_cast<int>(kLineAxes.size()); ++axis) refreshChances(p, axis);
+    for (int axis = 0; axis < static_cast<int>(kLineAxes.size()); ++axis) refreshChancesOnce(p, axis);
     for (int d = 0; d < kDirections; ++d) {
         int next = m_steps[static_cast<size_t>(p * kDirections + d)];
-        while (next >= 0 && m_colors[static_cast<size_t>(next)] >= 0) {
+        for (int balls = 0; next >= 0 && m_colors[static_cast<size_t>(next)] >= 0; ++balls) {
+            if (balls == 1) {
+                next = -1;
+                break;
+            }
             next = m_steps[static_cast<size_t>(next * kDirections + d)];
         }
         // Steps come in pairs, one axis each (see AxisStep and kLineAxes).
-        if (next >= 0 && m_colors[static_cast<size_t>(next)] == -1) refreshChances(next, d / 2);
+        if (next >= 0 && m_colors[static_cast<size_t>(next)] == -1) refreshChancesOnce(next, d / 2);
     }
 }
 
@@ -161,18 +206,20 @@ int BoardView::colorAt(CellPos cell) const {
 }
 
 bool BoardView::movable(CellPos cell) const {
-    return m_field->cellExists(cell.row, cell.col) && m_movable[static_cast<size_t>(at(cell))];
+    return m_field->cellExists(cell.row, cell.col) && movableAt(at(cell));
+}
+
+bool BoardView::movableAt(int position) const {
+    if (m_colors[static_cast<size_t>(position)] < 0) return false;
+    const CBall* ball = m_field->ballAtIndex(position);
+    return ball->state() == CBall::Idle && m_field->cellBackAtIndex(position)->state() != CCellBack::Locked;
 }
 
 bool BoardView::canMove(CellPos cell) const { return m_field->cellExists(cell.row, cell.col) && canMoveAt(at(cell)); }
 
 bool BoardView::canMoveAt(int from) const {
-    if (!m_movable[static_cast<size_t>(from)]) return false;
-    for (int d = 0; d < kDirections; ++d) {
-        const int n = m_steps[static_cast<size_t>(from * kDirections + d)];
-        if (n >= 0 && m_colors[static_cast<size_t>(n)] == -1) return true;
-    }
-    return false;
+    const size_t i = static_cast<size_t>(from);
+    return m_colors[i] >= 0 && m_freeAround[i] > 0 && movableAt(from);
 }
 
 void BoardView::reachable(CellPos from, std::vector<CellPos>& out) const {
@@ -181,6 +228,12 @@ void BoardView::reachable(CellPos from, std::vector<CellPos>& out) const {
     if (m_areasNear.empty()) return;
     m_areas.cellsOf(m_areasNear, m_cellsNear);
     for (int position : m_cellsNear) out.push_back(cellOf(position));
+}
+
+void BoardView::reachablePositions(CellPos from, std::vector<int>& out) const {
+    out.clear();
+    areasBeside(from, m_areasNear);
+    if (!m_areasNear.empty()) m_areas.cellsOf(m_areasNear, out);
 }
 
 void BoardView::areasBeside(CellPos from, std::vector<int>& areas) const {
@@ -217,11 +270,14 @@ void BoardView::besideChances(std::vector<int>& cells, std::vector<uint32_t>& co
 void BoardView::lineChances(std::vector<int>& cells, std::vector<uint32_t>& colors) const {
     cells.clear();
     colors.clear();
-    // Positions ascend in row order; only free cells carry bits.
-    for (size_t t = 0; t < m_chances.size(); ++t) {
-        if (!m_chances[t]) continue;
-        cells.push_back(static_cast<int>(t));
-        colors.push_back(m_chances[t]);
+    // Positions ascend in row order; only free cells carry bits, and
+    // m_chanceWords says which do.
+    for (size_t word = 0; word < m_chanceWords.size(); ++word) {
+        for (uint64_t bits = m_chanceWords[word]; bits; bits &= bits - 1) {
+            const size_t t = word * 64 + static_cast<size_t>(__builtin_ctzll(bits));
+            cells.push_back(static_cast<int>(t));
+            colors.push_back(m_chances[t]);
+        }
     }
 }
 
@@ -394,27 +450,37 @@ std::optional<BotMove> CasualPlayer::chooseMove(const CField& field) {
 std::optional<BotMove> NovicePlayer::chooseMove(const CField& field) {
     m_view.read(field);
     m_view.lineChances(m_chanceCells, m_chanceColors);
+    ++m_move;
     m_movers.clear();
     const int colorCount = std::min(field.colorCount(), static_cast<int>(CBall::kJoker));
     const uint32_t anyColor = colorCount > 0 ? (1u << colorCount) - 1u : 0u;
-    for (const CellPos& from : field.cells()) {
-        const int fromPosition = m_view.at(from);
+    const std::vector<CellPos>& cells = field.cells();
+    const std::vector<int>& positions = m_view.cellPositions();
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const int fromPosition = positions[k];
         if (!m_view.canMoveAt(fromPosition)) continue;
+        const CellPos from = cells[k];
         m_movers.push_back(from);
         const int color = m_view.colorAtPosition(fromPosition);
         // A line through to needs a ball of the colour beside it; only a
         // special ball joins every colour.
         const bool special = CBall::isSpecial(color);
         const uint32_t wanted = special ? anyColor : 1u << color;
-        // The cells it can reach, in row order, where a line may wait.
-        bool areasRead = false;
-        for (size_t i = 0; i < m_chanceCells.size(); ++i) {
-            if (!(m_chanceColors[i] & wanted)) continue;
-            if (!areasRead) {
-                m_view.areasBeside(from, m_areas);
-                areasRead = true;
+        // The cells it can reach, in row order, where a line may wait. The
+        // cells for a colour are picked out once per move, for the first
+        // ball that asks.
+        const size_t list = special ? kAnyColorList : static_cast<size_t>(color);
+        std::vector<int>& wantedCells = m_chancesFor[list];
+        if (m_chancesForMove[list] != m_move) {
+            m_chancesForMove[list] = m_move;
+            wantedCells.clear();
+            for (size_t i = 0; i < m_chanceCells.size(); ++i) {
+                if (m_chanceColors[i] & wanted) wantedCells.push_back(m_chanceCells[i]);
             }
-            const int position = m_chanceCells[i];
+        }
+        if (wantedCells.empty()) continue;
+        m_view.areasBeside(from, m_areas);
+        for (int position : wantedCells) {
             if (std::find(m_areas.begin(), m_areas.end(), m_view.areaOf(position)) == m_areas.end()) continue;
             const CellPos to = m_view.cellOf(position);
             if (!special && !m_view.besideColor(to, from, color)) continue;
@@ -425,28 +491,57 @@ std::optional<BotMove> NovicePlayer::chooseMove(const CField& field) {
     // No line in sight: a random ball goes next to the nearest of its kind.
     const CellPos from = m_movers[static_cast<size_t>(m_random.below(static_cast<int>(m_movers.size())))];
     const int color = m_view.colorAt(from);
-    m_view.reachable(from, m_targets);
+    m_view.reachablePositions(from, m_targets);
+    measureCentres(field);
+    const int fromPosition = m_view.at(from);
     m_kin.clear();
-    for (const CellPos& other : field.cells()) {
-        if (other == from) continue;
-        const int otherColor = m_view.colorAtPosition(m_view.at(other));
+    for (int other : positions) {
+        if (other == fromPosition) continue;
+        const int otherColor = m_view.colorAtPosition(other);
         if (!matches(otherColor, CBall::isSpecial(color) ? otherColor : color)) continue;
-        m_kin.push_back(field.cellCentre(other.row, other.col));
+        m_kin.push_back(m_centres[static_cast<size_t>(other)]);
     }
-    std::optional<BotMove> best;
+    int best = -1;
     long long bestDistance = LLONG_MAX;
-    for (const CellPos& to : m_targets) {
-        const Vec4 t = field.cellCentre(to.row, to.col);
+    for (int to : m_targets) {
+        // Beside a ball is as near as two cells come: no later cell beats it.
+        if (bestDistance <= m_nearest) break;
+        const Vec4& t = m_centres[static_cast<size_t>(to)];
         for (const Vec4& o : m_kin) {
             const long long dx = static_cast<long long>(t.x - o.x);
             const long long dy = static_cast<long long>(t.y - o.y);
             const long long distance = dx * dx + dy * dy;
             if (distance < bestDistance) {
                 bestDistance = distance;
-                best = BotMove{from, to, 0};
+                best = to;
             }
         }
     }
-    if (best) return best;
-    return BotMove{from, m_targets[static_cast<size_t>(m_random.below(static_cast<int>(m_targets.size())))], 0};
+    if (best >= 0) return BotMove{from, m_view.cellOf(best), 0};
+    return BotMove{from, m_view.cellOf(m_targets[static_cast<size_t>(m_random.below(static_cast<int>(m_targets.size())))]),
+                   0};
+}
+
+void NovicePlayer::measureCentres(const CField& field) {
+    const FieldGeometry& g = field.geometry();
+    if (m_centresOf == &field && m_centres.size() == static_cast<size_t>(g.positionCount())) return;
+    m_centresOf = &field;
+    m_centres.assign(static_cast<size_t>(g.positionCount()), Vec4{});
+    for (const CellPos& cell : field.cells()) {
+        m_centres[static_cast<size_t>(g.indexOf(cell.row, cell.col))] = field.cellCentre(cell.row, cell.col);
+    }
+    // Cells beside each other are the closest two cells can be; measured as
+    // chooseMove() measures, so the rounding is the same.
+    m_nearest = LLONG_MAX;
+    for (const CellPos& cell : field.cells()) {
+        const Vec4 a = field.cellCentre(cell.row, cell.col);
+        for (int d = 0; d < kDirections; ++d) {
+            const CellPos next = g.step(cell, static_cast<AxisStep>(d));
+            if (!g.inRange(next.row, next.col)) continue;
+            const Vec4 b = field.cellCentre(next.row, next.col);
+            const long long dx = static_cast<long long>(a.x - b.x);
+            const long long dy = static_cast<long long>(a.y - b.y);
+            m_nearest = std::min(m_nearest, dx * dx + dy * dy);
+        }
+    }
 }

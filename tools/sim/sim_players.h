@@ -47,6 +47,8 @@ public:
     bool canMove(CellPos cell) const;
     // Free cells the ball on from can reach, in row order.
     void reachable(CellPos from, std::vector<CellPos>& out) const;
+    // The same as positions, ascending.
+    void reachablePositions(CellPos from, std::vector<int>& out) const;
     // Whether a cell beside to, other than from, holds a ball that joins the
     // colour in a line.
     bool besideColor(CellPos to, CellPos from, int color) const;
@@ -71,17 +73,24 @@ public:
     int at(CellPos cell) const;
     int colorAtPosition(int position) const { return m_colors[static_cast<size_t>(position)]; }
     bool canMoveAt(int position) const;
+    // at() of each of the board's cells(), in the same order.
+    const std::vector<int>& cellPositions() const { return m_cellPositions; }
 
 private:
     // The colours that would stand in a line on the free position t along
     // one of kLineAxes.
     uint32_t chancesAt(int t, int axisIndex) const;
     void refreshChances(int t, int axisIndex);
+    void refreshChancesOnce(int t, int axisIndex);
+    bool movableAt(int position) const;
     // After position p changed: p itself and, on each side, the first free
     // cell past the balls that follow it are the only cells whose chances
     // can have changed, because a cell's chances along an axis read only the
     // balls in an unbroken stretch beside it and the cell just past them; and
-    // for those cells only along the axis that leads to p.
+    // for those cells only along the axis that leads to p. Past two balls
+    // nothing changes either: two balls on one side already settle the
+    // answer (both special, or one of them naming a colour whose run they
+    // already carry to three or break).
     void refreshChancesAround(int p);
     const CField* m_field = nullptr;
     // Per position, as the strong bot reads the board: colours (-2 where no
@@ -91,12 +100,20 @@ private:
     int m_stepRows = -1;
     int m_stepWidth = -1;
     FreeAreas m_areas;
-    std::vector<char> m_movable;
+    // Per position, how many free cells are beside it.
+    std::vector<int> m_freeAround;
+    // The board's cells as positions, in its row order.
+    std::vector<int> m_cellPositions;
     // Per position, lineChances()' colour bits (0 where no line can stand),
     // kept from one read to the next, and the positions that read changed.
     std::vector<uint32_t> m_chances;
     std::vector<uint32_t> m_axisChances;  // three per position, one per axis
+    // One bit per position, set where m_chances is not 0.
+    std::vector<uint64_t> m_chanceWords;
     std::vector<int> m_changed;
+    // Per position and axis, the read that last worked its chances out.
+    std::vector<int> m_refreshed;
+    int m_refreshRound = 0;
     mutable std::vector<int> m_areasNear;
     mutable std::vector<int> m_cellsNear;
 };
@@ -147,10 +164,22 @@ private:
     BoardView m_view;
     PlayerRandom m_random;
     // Scratch of one choice, kept so a move allocates nothing.
+    // Per position, the cell's centre on the board, and the squared
+    // distance of two cells beside each other as the choice measures it.
+    void measureCentres(const CField& field);
+    const CField* m_centresOf = nullptr;
+    std::vector<Vec4> m_centres;
+    long long m_nearest = 0;
     std::vector<CellPos> m_movers;
-    std::vector<CellPos> m_targets;
+    std::vector<int> m_targets;
     std::vector<int> m_chanceCells;
     std::vector<uint32_t> m_chanceColors;
+    // Per regular colour, and last for a special ball (any colour), the
+    // chance cells for it, and the move they were picked out for.
+    static constexpr size_t kAnyColorList = 32;
+    std::vector<int> m_chancesFor[kAnyColorList + 1];
+    long long m_chancesForMove[kAnyColorList + 1] = {};
+    long long m_move = 0;
     std::vector<int> m_areas;
     std::vector<Vec4> m_kin;
 };
