@@ -109,6 +109,7 @@ void CField::buildCells(const LevelDescription& level, std::vector<CellPos>& loc
     const int positions = m_geometry.positionCount();
     m_field.clear();
     m_field.resize(static_cast<size_t>(positions));
+    m_ballColors.assign(static_cast<size_t>(positions), -1);
     m_cellBacks.clear();
     m_cellBacks.resize(static_cast<size_t>(positions));
     m_pathPoints.clear();
@@ -177,7 +178,7 @@ void CField::placeFirstBalls(int fillPercent, bool playMode, const std::vector<C
         }
         auto ball = makeBall(color, cellCentre(cell.row, cell.col));
         ball->appear();
-        m_field[static_cast<size_t>(index(cell.row, cell.col))] = std::move(ball);
+        setSlot(index(cell.row, cell.col), std::move(ball));
         m_colors[static_cast<size_t>(index(cell.row, cell.col))] = color;
         candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
     }
@@ -750,9 +751,13 @@ CBall* CField::putBall(int row, int col, int color) {
     m_linesUnchanged = false;
     ++m_restingChanges;
     forgetShortcuts();
-    auto& slot = m_field[static_cast<size_t>(index(row, col))];
-    slot = makeBall(color, cellCentre(row, col));
-    return slot.get();
+    return setSlot(index(row, col), makeBall(color, cellCentre(row, col)));
+}
+
+CBall* CField::setSlot(int position, std::unique_ptr<CBall> ball) {
+    m_ballColors[static_cast<size_t>(position)] = ball ? ball->color() : -1;
+    m_field[static_cast<size_t>(position)] = std::move(ball);
+    return m_field[static_cast<size_t>(position)].get();
 }
 
 void CField::setCellState(int row, int col, int state) {
@@ -827,7 +832,7 @@ bool CField::restoreBoard(const FieldSnapshot& saved, bool fadeIn) {
     size_t cellIndex = 0;
     for (int row = 0; row < m_geometry.rows(); ++row) {
         for (int col = 0; col < m_geometry.rowLength(row); ++col, ++position) {
-            m_field[static_cast<size_t>(index(row, col))].reset();
+            setSlot(index(row, col), nullptr);
             if (!cellExists(row, col)) continue;
             // A colour outside the sixteen the ball art has would be drawn from
             // nothing; like a missing one, it leaves the cell empty.
@@ -835,7 +840,7 @@ bool CField::restoreBoard(const FieldSnapshot& saved, bool fadeIn) {
             if (color >= 0 && color <= CBall::kBlast) {
                 auto ball = makeBall(color, cellCentre(row, col));
                 if (fadeIn) ball->appear();
-                m_field[static_cast<size_t>(index(row, col))] = std::move(ball);
+                setSlot(index(row, col), std::move(ball));
             }
             const int state = cellIndex < saved.cellStates.size() ? saved.cellStates[cellIndex] : CCellBack::Clean;
             ++cellIndex;

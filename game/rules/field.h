@@ -166,6 +166,9 @@ public:
     // known to be on the board, such as one of cells(): the bots read every
     // cell at every move.
     const CBall* ballAtIndex(int position) const { return m_field[static_cast<size_t>(position)].get(); }
+    // The colour of that ball, -1 for none: kept beside the balls, so reading
+    // every cell's colour does not visit every ball.
+    int ballColorAtIndex(int position) const { return m_ballColors[static_cast<size_t>(position)]; }
     const CCellBack* cellBackAtIndex(int position) const { return m_cellBacks[static_cast<size_t>(position)].get(); }
     CPathPoint* pathPointAt(int row, int col) const;
     // The ball picked up by the player, if any.
@@ -316,6 +319,10 @@ private:
     CellPos m_movedCell{-1, -1};
 
     std::vector<std::unique_ptr<CBall>> m_field;
+    // Per position, the colour of the ball in m_field or -1; every change of
+    // a slot goes through setSlot().
+    std::vector<int> m_ballColors;
+    CBall* setSlot(int position, std::unique_ptr<CBall> ball);
     std::vector<int> m_colors;
     std::vector<std::unique_ptr<CCellBack>> m_cellBacks;
     std::vector<std::unique_ptr<CPathPoint>> m_pathPoints;

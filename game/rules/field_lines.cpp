@@ -320,7 +320,7 @@ void CField::placeNewBalls() {
             preview->appear();
             preview->setTimer(0.0f);
             m_spawning.push_back(preview.get());
-            m_field[static_cast<size_t>(index(cell.row, cell.col))] = std::move(preview);
+            setSlot(index(cell.row, cell.col), std::move(preview));
             noteActivated(cell);
         } else {
             displaced.push_back(std::move(preview));
@@ -341,7 +341,7 @@ void CField::placeNewBalls() {
             ball->appear();
             ball->setTimer(0.0f);
             m_spawning.push_back(ball.get());
-            m_field[static_cast<size_t>(index(cell.row, cell.col))] = std::move(ball);
+            setSlot(index(cell.row, cell.col), std::move(ball));
             noteActivated(cell);
             freeCells.erase(freeCells.begin() + static_cast<std::ptrdiff_t>(pick));
         }
@@ -393,17 +393,18 @@ void CField::removeDeadBalls() {
 }
 
 void CField::removeDeadBall(CellPos cell) {
-    auto& slot = m_field[static_cast<size_t>(index(cell.row, cell.col))];
-    const int spawnKind = slot->spawnKind();
-    forgetSpawning(slot.get());
-    slot.reset();
+    const int position = index(cell.row, cell.col);
+    const CBall* dead = m_field[static_cast<size_t>(position)].get();
+    const int spawnKind = dead->spawnKind();
+    forgetSpawning(dead);
+    setSlot(position, nullptr);
     noteActivated(cell);
     ++m_ballsRemoved;
     cellBackAt(cell.row, cell.col)->cleanOneStep();
     if (spawnKind == CBall::kColorStrike || spawnKind == CBall::kBlast) {
-        slot = makeBall(spawnKind, cellCentre(cell.row, cell.col));
-        slot->appear();
-        slot->setTimer(0.0f);
+        CBall* special = setSlot(position, makeBall(spawnKind, cellCentre(cell.row, cell.col)));
+        special->appear();
+        special->setTimer(0.0f);
     }
 }
 

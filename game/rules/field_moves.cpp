@@ -185,7 +185,9 @@ bool CField::moveSelectedTo(int row, int col) {
         ball->startMoving();
         m_movedCell = {row, col};
         // The ball belongs to its target cell from the moment it sets off.
-        m_field[static_cast<size_t>(index(row, col))] = std::move(m_field[static_cast<size_t>(index(from.row, from.col))]);
+        const int fromPosition = index(from.row, from.col);
+        setSlot(index(row, col), std::move(m_field[static_cast<size_t>(fromPosition)]));
+        setSlot(fromPosition, nullptr);
         if (listValid) noteSetOff(from, {row, col}, ball);
     }
     return true;

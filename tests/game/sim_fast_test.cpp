@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -295,4 +296,48 @@ TEST(SimMeasuringMode, AJourneyIsOnlyTakenWholeWhenNothingElseMoves) {
     EXPECT_EQ(after.waypoints, before.waypoints);
     EXPECT_EQ(after.idle, before.idle);
     EXPECT_EQ(after.time, before.time);
+}
+
+namespace {
+
+// Every cell's colour as the list kept beside the balls gives it, against the
+// balls themselves; the first cell where they differ, or none.
+std::string firstColourMismatch(const CField& field) {
+    for (const CellPos& cell : field.cells()) {
+        const int position = field.geometry().indexOf(cell.row, cell.col);
+        const CBall* ball = field.ballAtIndex(position);
+        if (field.ballColorAtIndex(position) != (ball ? ball->color() : -1)) {
+            return "cell " + std::to_string(cell.row) + "," + std::to_string(cell.col);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+// The bots read the colours from a list the board keeps beside its balls; it
+// must follow every move, line, new ball, special ball and restored board.
+TEST(SimMeasuringMode, TheColoursKeptBesideTheBallsFollowThem) {
+    const std::vector<int> numbers = {60, 100};
+    const std::vector<LevelDescription> levels = shippedLevels(numbers);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        int checks = 0;
+        std::string mismatch;
+        std::optional<FieldSnapshot> kept;
+        SimOptions options;
+        options.bot = BotKind::Novice;
+        options.fast = true;
+        options.atRest = [&](const CField& field) {
+            ++checks;
+            if (mismatch.empty()) mismatch = firstColourMismatch(field);
+            if (checks == 10) kept = field.snapshot();
+        };
+        playLevel(levels[i], 5, options);
+        EXPECT_GT(checks, 10) << "level " << numbers[i];
+        EXPECT_EQ(mismatch, "") << "level " << numbers[i];
+        ASSERT_TRUE(kept.has_value());
+        auto field = makeField(levels[i], nullptr, 5);
+        field->restore(*kept);
+        EXPECT_EQ(firstColourMismatch(*field), "") << "level " << numbers[i] << " restored";
+    }
 }

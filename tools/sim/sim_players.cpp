@@ -114,8 +114,7 @@ void BoardView::read(const CField& field) {
     int* colors = m_colors.data();
     const int* steps = m_steps.data();
     for (int p : m_cellPositions) {
-        const CBall* ball = field.ballAtIndex(p);
-        const int color = ball ? ball->color() : -1;
+        const int color = field.ballColorAtIndex(p);
         if (colors[p] == color) continue;
         if (!fresh && (colors[p] == -1) != (color == -1)) {
             // The cells beside p gain or lose a free neighbour.
