@@ -35,6 +35,22 @@ void buildStepTable(const FieldGeometry& g, std::vector<int>& steps, int& rows, 
     }
 }
 
+template <typename Joins>
+void FreeAreas::flood(int start, int area, const std::vector<int>& steps, Joins joins) {
+    label[static_cast<size_t>(start)] = area;
+    m_stack.push_back(start);
+    while (!m_stack.empty()) {
+        const int at = m_stack.back();
+        m_stack.pop_back();
+        for (int d = 0; d < kDirections; ++d) {
+            const int n = steps[static_cast<size_t>(at * kDirections + d)];
+            if (n < 0 || !joins(n)) continue;
+            label[static_cast<size_t>(n)] = area;
+            m_stack.push_back(n);
+        }
+    }
+}
+
 void FreeAreas::find(const CField& field, const std::vector<int>& colors, const std::vector<int>& steps) {
     const FieldGeometry& g = field.geometry();
     label.assign(static_cast<size_t>(g.positionCount()), -1);
@@ -45,18 +61,9 @@ void FreeAreas::find(const CField& field, const std::vector<int>& colors, const 
         const int s = g.indexOf(start.row, start.col);
         if (colors[static_cast<size_t>(s)] != -1) continue;
         if (label[static_cast<size_t>(s)] >= 0) continue;
-        label[static_cast<size_t>(s)] = static_cast<int>(count);
-        m_stack.push_back(s);
-        while (!m_stack.empty()) {
-            const int at = m_stack.back();
-            m_stack.pop_back();
-            for (int d = 0; d < kDirections; ++d) {
-                const int n = steps[static_cast<size_t>(at * kDirections + d)];
-                if (n < 0 || colors[static_cast<size_t>(n)] != -1 || label[static_cast<size_t>(n)] >= 0) continue;
-                label[static_cast<size_t>(n)] = static_cast<int>(count);
-                m_stack.push_back(n);
-            }
-        }
+        flood(s, static_cast<int>(count), steps, [&](int n) {
+            return colors[static_cast<size_t>(n)] == -1 && label[static_cast<size_t>(n)] < 0;
+        });
         ++count;
     }
     m_count = count;
@@ -90,18 +97,7 @@ int FreeAreas::newLabel() {
 }
 
 void FreeAreas::relabel(int start, int from, int to, const std::vector<int>& steps) {
-    label[static_cast<size_t>(start)] = to;
-    m_stack.push_back(start);
-    while (!m_stack.empty()) {
-        const int at = m_stack.back();
-        m_stack.pop_back();
-        for (int d = 0; d < kDirections; ++d) {
-            const int n = steps[static_cast<size_t>(at * kDirections + d)];
-            if (n < 0 || label[static_cast<size_t>(n)] != from) continue;
-            label[static_cast<size_t>(n)] = to;
-            m_stack.push_back(n);
-        }
-    }
+    flood(start, to, steps, [&](int n) { return label[static_cast<size_t>(n)] == from; });
 }
 
 void FreeAreas::split(int area, const int* seeds, int arcs, const std::vector<int>& steps) {
