@@ -255,23 +255,13 @@ void CField::update(float dtMs) { step(dtMs, true); }
 
 void CField::step(float dtMs, bool watched) {
     if (CGameRecorder* recorder = activeRecorder()) recorder->step(*this, dtMs);
-    updateStreakMeter();
-    const int ms = static_cast<int>(dtMs);
-    m_idleTime = std::max(0, m_idleTime + ms);
-    if (m_state == Play && !m_levelOver) {
-        m_statTimeOnLevel += ms;
-    }
-    if (m_state == Play || m_state == Over) {
-        m_newCellsAlpha = std::clamp(m_newCellsAlpha + m_newCellsAlphaStep, 0.0f, 1.0f);
-    }
+    advanceClocks(dtMs, 1);
     const bool died = updateBalls(dtMs, watched);
     if (watched) {
         updateCells(dtMs);
     } else if (m_state == Intro || m_state == Over) {
         // The sweep delays decide when these states end.
-        for (const auto& back : m_cellBacks) {
-            if (back) back->update(dtMs);
-        }
+        countDownSweep(dtMs);
     }
     m_shaker.update();
     // Unwatched, the dead-ball scan runs only after a ball died: any other
@@ -308,15 +298,7 @@ void CField::updateRules(float dtMs) {
         return;
     }
     if (!m_activeValid) collectActiveBalls();
-    updateStreakMeter();
-    const int ms = static_cast<int>(dtMs);
-    m_idleTime = std::max(0, m_idleTime + ms);
-    if (m_state == Play && !m_levelOver) {
-        m_statTimeOnLevel += ms;
-    }
-    if (m_state == Play || m_state == Over) {
-        m_newCellsAlpha = std::clamp(m_newCellsAlpha + m_newCellsAlphaStep, 0.0f, 1.0f);
-    }
+    advanceClocks(dtMs, 1);
     m_moveFinished = false;
     bool stateChanged = false;
     bool died = false;
@@ -340,16 +322,7 @@ void CField::updateRules(float dtMs) {
             ++m_restingChanges;
         }
     }
-    bool sweepDone = false;
-    if (sweeping) {
-        float longestDelay = 0.0f;
-        for (const auto& back : m_cellBacks) {
-            if (!back) continue;
-            back->update(dtMs);
-            longestDelay = std::max(longestDelay, back->delay());
-        }
-        sweepDone = longestDelay <= kDelayDoneMs;
-    }
+    const bool sweepDone = sweeping && countDownSweep(dtMs) <= kDelayDoneMs;
     m_shaker.update();
     m_lastUpdateQuiet = !(stateChanged || !m_endStepsQuiet || sweepDone);
     if (!m_lastUpdateQuiet) {
@@ -438,8 +411,7 @@ int CField::updateRulesJourney(float dtMs, int maxUpdates) {
     }
     if (updates > maxUpdates) return 0;
 
-    // What each of those updates does besides the roll; the meter, the fade
-    // and the shake stop changing once they have settled.
+    // What each of those updates does besides the roll.
     traveller->rollToEnd();
     if (shrinking) {
         for (const ActiveBall& active : m_active) {
@@ -448,26 +420,43 @@ int CField::updateRulesJourney(float dtMs, int maxUpdates) {
             for (int u = 0; u < updates && !ball->settled(); ++u) ball->update(dtMs, *m_host);
         }
     }
+    advanceClocks(dtMs, updates);
+    for (int u = 0; u < updates && m_shaker.isShaking(); ++u) m_shaker.update();
+    m_moveFinished = false;
+    return updates;
+}
+
+void CField::advanceClocks(float dtMs, int updates) {
     const int ms = static_cast<int>(dtMs);
-    if (m_idleTime + ms >= 0) {
+    if (ms >= 0 && m_idleTime + ms >= 0) {
         m_idleTime += updates * ms;
     } else {
         for (int u = 0; u < updates; ++u) m_idleTime = std::max(0, m_idleTime + ms);
     }
-    if (!m_levelOver) m_statTimeOnLevel += updates * ms;
+    if (m_state == Play && !m_levelOver) m_statTimeOnLevel += updates * ms;
+    // The meter and the fade stop changing once they have settled.
     for (int u = 0; u < updates; ++u) {
         const float before = m_streakMeter;
         updateStreakMeter();
         if (m_streakMeter == before) break;
     }
-    for (int u = 0; u < updates; ++u) {
-        const float before = m_newCellsAlpha;
-        m_newCellsAlpha = std::clamp(m_newCellsAlpha + m_newCellsAlphaStep, 0.0f, 1.0f);
-        if (m_newCellsAlpha == before) break;
+    if (m_state == Play || m_state == Over) {
+        for (int u = 0; u < updates; ++u) {
+            const float before = m_newCellsAlpha;
+            m_newCellsAlpha = std::clamp(m_newCellsAlpha + m_newCellsAlphaStep, 0.0f, 1.0f);
+            if (m_newCellsAlpha == before) break;
+        }
     }
-    for (int u = 0; u < updates && m_shaker.isShaking(); ++u) m_shaker.update();
-    m_moveFinished = false;
-    return updates;
+}
+
+float CField::countDownSweep(float dtMs) {
+    float longestDelay = 0.0f;
+    for (const auto& back : m_cellBacks) {
+        if (!back) continue;
+        back->update(dtMs);
+        longestDelay = std::max(longestDelay, back->delay());
+    }
+    return longestDelay;
 }
 
 int CField::rollUpdatesBetween(int from, int to, float dtMs) {

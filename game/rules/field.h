@@ -377,6 +377,13 @@ private:
     mutable std::vector<int> m_pathDistance;
     mutable std::vector<SearchStep> m_pathQueue;
     std::vector<CellPos> m_movePath;
+    // What `updates` updates of dtMs do besides the balls, the cells, the
+    // shake and the end steps: the streak meter, the idle and level clocks,
+    // and the new balls' fade.
+    void advanceClocks(float dtMs, int updates);
+    // Counts every cell background's sweep delay down by one update; the
+    // longest left.
+    float countDownSweep(float dtMs);
     // The updates of dtMs a ball takes from the centre of position `from` to
     // that of `to`, -1 if it never gets there. Worked out once per pair of
     // neighbours and board shape, and looked up after that.
