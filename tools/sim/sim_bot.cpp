@@ -36,9 +36,10 @@ void buildStepTable(const FieldGeometry& g, std::vector<int>& steps, int& rows, 
 }
 
 template <typename Joins>
-void FreeAreas::flood(int start, int area, const std::vector<int>& steps, Joins joins) {
+int FreeAreas::flood(int start, int area, const std::vector<int>& steps, Joins joins) {
     label[static_cast<size_t>(start)] = area;
     m_stack.push_back(start);
+    int cells = 1;
     while (!m_stack.empty()) {
         const int at = m_stack.back();
         m_stack.pop_back();
@@ -47,8 +48,10 @@ void FreeAreas::flood(int start, int area, const std::vector<int>& steps, Joins 
             if (n < 0 || !joins(n)) continue;
             label[static_cast<size_t>(n)] = area;
             m_stack.push_back(n);
+            ++cells;
         }
     }
+    return cells;
 }
 
 void FreeAreas::find(const CField& field, const std::vector<int>& colors, const std::vector<int>& steps) {
@@ -56,21 +59,18 @@ void FreeAreas::find(const CField& field, const std::vector<int>& colors, const 
     label.assign(static_cast<size_t>(g.positionCount()), -1);
     m_listed = false;
     size_t count = 0;
+    m_size.clear();
     // The board's cells come in row order, which is ascending position.
     for (const CellPos& start : field.cells()) {
         const int s = g.indexOf(start.row, start.col);
         if (colors[static_cast<size_t>(s)] != -1) continue;
         if (label[static_cast<size_t>(s)] >= 0) continue;
-        flood(s, static_cast<int>(count), steps, [&](int n) {
+        m_size.push_back(flood(s, static_cast<int>(count), steps, [&](int n) {
             return colors[static_cast<size_t>(n)] == -1 && label[static_cast<size_t>(n)] < 0;
-        });
+        }));
         ++count;
     }
     m_count = count;
-    m_size.assign(count, 0);
-    for (int area : label) {
-        if (area >= 0) ++m_size[static_cast<size_t>(area)];
-    }
     m_spare.clear();
 }
 

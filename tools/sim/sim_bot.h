@@ -46,9 +46,9 @@ private:
     // Gives every cell of area from, reached from start, the label to.
     void relabel(int start, int from, int to, const std::vector<int>& steps);
     // Labels start and every position reachable from it through positions
-    // joins() accepts with area.
+    // joins() accepts with area; answers how many it labelled.
     template <typename Joins>
-    void flood(int start, int area, const std::vector<int>& steps, Joins joins);
+    int flood(int start, int area, const std::vector<int>& steps, Joins joins);
     // Position p, taken from area, left its free neighbours in separate arcs;
     // seeds holds one cell of each arc.
     void split(int area, const int* seeds, int arcs, const std::vector<int>& steps);

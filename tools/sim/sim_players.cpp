@@ -223,9 +223,7 @@ bool BoardView::canMoveAt(int from) const {
 
 void BoardView::reachable(CellPos from, std::vector<CellPos>& out) const {
     out.clear();
-    areasBeside(from, m_areasNear);
-    if (m_areasNear.empty()) return;
-    m_areas.cellsOf(m_areasNear, m_cellsNear);
+    reachablePositions(from, m_cellsNear);
     for (int position : m_cellsNear) out.push_back(cellOf(position));
 }
 

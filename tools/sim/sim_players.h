@@ -163,13 +163,13 @@ public:
 private:
     BoardView m_view;
     PlayerRandom m_random;
-    // Scratch of one choice, kept so a move allocates nothing.
     // Per position, the cell's centre on the board, and the squared
     // distance of two cells beside each other as the choice measures it.
     void measureCentres(const CField& field);
     const CField* m_centresOf = nullptr;
     std::vector<Vec4> m_centres;
     long long m_nearest = 0;
+    // Scratch of one choice, kept so a move allocates nothing.
     std::vector<CellPos> m_movers;
     std::vector<int> m_targets;
     std::vector<int> m_chanceCells;
