@@ -148,3 +148,6 @@ void allowPointSquares(bool allowed);
 unsigned long long squaresDrawnAsPoints();
 // How many times the GL canvas has had a kept layer drawn afresh so far.
 unsigned long long keptLayersDrawn();
+// How many quads the GL canvas has drawn texel for pixel, sampled the nearest
+// way, so far.
+unsigned long long quadsSampledNearest();

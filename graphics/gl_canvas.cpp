@@ -67,6 +67,61 @@ void drawOpaqueWhereItShowsTheSame(const CTexture* texture, Draw draw) {
     if (unblended) glEnable(GL_BLEND);
 }
 
+// What GL holds now to take a vertex to the window: projection times
+// model-view, column-major (element (row, column) at [column * 4 + row]),
+// and the viewport.
+struct WindowTransform {
+    GLfloat m[16] = {};
+    GLint viewport[4] = {};
+
+    static WindowTransform current() {
+        GLfloat modelView[16] = {};
+        GLfloat projection[16] = {};
+        WindowTransform t;
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, t.viewport);
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 4; ++row) {
+                float sum = 0.0f;
+                for (int k = 0; k < 4; ++k) sum += projection[k * 4 + row] * modelView[column * 4 + k];
+                t.m[column * 4 + row] = sum;
+            }
+        }
+        return t;
+    }
+    // No perspective: w stays 1.
+    bool affine() const { return m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f; }
+    // x follows x alone and y follows y alone (nothing turned).
+    bool upright() const { return m[1] == 0.0f && m[4] == 0.0f; }
+};
+
+// Whether a quad of a texture of this size lands one texel to a pixel with
+// texel edges on pixel edges (turned over or not): every pixel centre then
+// falls on a texel centre, where linear filtering weighs one texel alone and
+// gives what nearest filtering gives. Asked of the transform and viewport GL
+// holds, as every caller of drawQuad sets its own.
+bool landsTexelForPixel(int textureWidth, int textureHeight, float left, float top, float right, float bottom,
+                        float u0, float v0, float u1, float v1) {
+    constexpr float kSlack = 1.0f / 1024.0f;
+    if (textureWidth <= 0 || textureHeight <= 0) return false;
+    const WindowTransform t = WindowTransform::current();
+    const float* m = t.m;
+    // Depth must not move the quad across the window either.
+    if (!t.affine() || !t.upright() || m[8] != 0.0f || m[9] != 0.0f) return false;
+    const float originX = static_cast<float>(t.viewport[0]), originY = static_cast<float>(t.viewport[1]);
+    const float halfWidth = 0.5f * static_cast<float>(t.viewport[2]);
+    const float halfHeight = 0.5f * static_cast<float>(t.viewport[3]);
+    const auto windowX = [&](float x) { return originX + (m[0] * x + m[12] + 1.0f) * halfWidth; };
+    const auto windowY = [&](float y) { return originY + (m[5] * y + m[13] + 1.0f) * halfHeight; };
+    const auto whole = [&](float v) { return std::fabs(v - std::round(v)) < kSlack; };
+    const float x0 = windowX(left), x1 = windowX(right), y0 = windowY(top), y1 = windowY(bottom);
+    const float width = static_cast<float>(textureWidth), height = static_cast<float>(textureHeight);
+    return std::fabs(std::fabs(x1 - x0) - std::fabs(u1 - u0) * width) < kSlack &&
+           std::fabs(std::fabs(y1 - y0) - std::fabs(v1 - v0) * height) < kSlack && whole(x0) && whole(y0) &&
+           whole(u0 * width) && whole(v0 * height);
+}
+
 // Framebuffer objects and the framebuffer blit, where the driver has them:
 // the kept layer then lives in a texture attached to a framebuffer object and
 // goes back as a plain copy of pixels, which the software renderer does as a
@@ -279,29 +334,17 @@ public:
     // driver or the current state cannot show any of them as points.
     bool draw(const std::vector<CanvasSquare>& squares, std::vector<const CanvasSquare*>& rest) {
         if (!usable() || !stateAllowsPoints()) return false;
-        GLfloat modelView[16] = {};
-        GLfloat projection[16] = {};
-        GLint viewport[4] = {};
-        glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
-        glGetFloatv(GL_PROJECTION_MATRIX, projection);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        GLfloat m[16] = {};  // projection * model-view, column-major
-        for (int column = 0; column < 4; ++column) {
-            for (int row = 0; row < 4; ++row) {
-                float sum = 0.0f;
-                for (int k = 0; k < 4; ++k) sum += projection[k * 4 + row] * modelView[column * 4 + k];
-                m[column * 4 + row] = sum;
-            }
-        }
+        const WindowTransform t = WindowTransform::current();
+        const GLfloat* m = t.m;
+        const GLint* viewport = t.viewport;
         // Window pixels per logical unit along x and y. Points are squares
         // in window pixels with their top row at the window's top, so the
         // transform must scale both axes alike, turn nothing and keep y
         // growing downwards as the 2D surface has it.
         const float pixelsX = m[0] * static_cast<float>(viewport[2]) / 2.0f;
         const float pixelsY = -m[5] * static_cast<float>(viewport[3]) / 2.0f;
-        const bool affine = m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f;
-        const bool upright = m[1] == 0.0f && m[4] == 0.0f;
-        if (!affine || !upright || pixelsX <= 0.0f || std::fabs(pixelsX - pixelsY) > 1e-4f * pixelsX) return false;
+        if (!t.affine() || !t.upright() || pixelsX <= 0.0f || std::fabs(pixelsX - pixelsY) > 1e-4f * pixelsX)
+            return false;
         // One window pixel short of every edge, so rounding never puts part
         // of a point outside the viewport.
         const float marginX = 2.0f / static_cast<float>(viewport[2]);
@@ -549,6 +592,15 @@ public:
     void drawQuad(CTexture* texture, float left, float top, float right, float bottom, float z, float u0, float v0,
                   float u1, float v1) override {
         if (texture != nullptr) texture->bind();
+        // Drawn texel for pixel, a linearly filtered picture is sampled the
+        // nearest way: the same colours from a quarter of the texel reads.
+        // The board's and the menus' 1024 by 1024 backgrounds land so in an
+        // 800 by 600 window, and on the software renderer that is a
+        // millisecond or more of each frame that draws the board layer afresh.
+        const bool nearest = texture != nullptr && glIsEnabled(GL_TEXTURE_2D) && filtersLinearly() &&
+                             landsTexelForPixel(texture->width(), texture->height(), left, top, right, bottom, u0, v0,
+                                                u1, v1);
+        if (nearest) setFilter(GL_NEAREST);
         drawOpaqueWhereItShowsTheSame(texture, [&] {
             glBegin(GL_TRIANGLE_STRIP);
             glTexCoord2f(u0, v0);
@@ -561,6 +613,10 @@ public:
             glVertex3f(right, bottom, z);
             glEnd();
         });
+        if (nearest) {
+            setFilter(GL_LINEAR);
+            ++m_quadsSampledNearest;
+        }
     }
     void drawShape(CanvasShape shape, const std::vector<CanvasPoint>& points, bool withTexture,
                    bool withColour) override {
@@ -642,8 +698,22 @@ public:
     void allowPointSquares(bool allowed) { m_pointsAllowed = allowed; }
     unsigned long long squaresDrawnAsPoints() const { return m_points.drawn(); }
     unsigned long long layersDrawn() const { return m_layersDrawn; }
+    unsigned long long quadsSampledNearest() const { return m_quadsSampledNearest; }
 
 private:
+    // Of the bound texture: both filters linear (no mipmaps sampled).
+    static bool filtersLinearly() {
+        GLint minifying = 0;
+        GLint magnifying = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minifying);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magnifying);
+        return minifying == GL_LINEAR && magnifying == GL_LINEAR;
+    }
+    static void setFilter(GLint filter) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
+
     CKeptLayer m_layer;
     CPointSquares m_points;
     bool m_pointsAllowed = true;
@@ -651,6 +721,7 @@ private:
     std::vector<float> m_layerSignature;
     bool m_layerShown = false;
     unsigned long long m_layersDrawn = 0;
+    unsigned long long m_quadsSampledNearest = 0;
 };
 
 CGlCanvas g_glCanvas;
@@ -667,5 +738,7 @@ void allowPointSquares(bool allowed) { g_glCanvas.allowPointSquares(allowed); }
 unsigned long long squaresDrawnAsPoints() { return g_glCanvas.squaresDrawnAsPoints(); }
 
 unsigned long long keptLayersDrawn() { return g_glCanvas.layersDrawn(); }
+
+unsigned long long quadsSampledNearest() { return g_glCanvas.quadsSampledNearest(); }
 
 void setCanvas(CCanvas* replacement) { g_canvas = replacement != nullptr ? replacement : &g_glCanvas; }
