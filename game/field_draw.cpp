@@ -303,13 +303,26 @@ bool boardDrawsNear(const CField& field, const CGameResources& art, const std::v
     return false;
 }
 
-// What the meter and the counters look like, for the layer's signature.
-void addCounterLook(std::vector<float>& signature, const CField& field, const std::vector<CounterText>& texts) {
+// A part of the layer from `first` to the signature's end, drawn in `area`.
+void addPart(std::vector<LayerPart>& parts, const ScreenArea& area, size_t first, size_t end) {
+    parts.push_back(LayerPart{area.left, area.top, area.right, area.bottom, first, end - first});
+}
+
+// What the meter and the counters look like, for the layer's signature: a
+// part each, in the areas they may draw in.
+void addCounterLook(std::vector<float>& signature, std::vector<LayerPart>& parts, const CField& field,
+                    const std::vector<CounterText>& texts) {
+    const std::vector<ScreenArea> areas = counterAreas(texts);  // the meter's first
+    size_t first = signature.size();
     signature.push_back(field.streakMeter());
-    for (const CounterText& t : texts) {
+    addPart(parts, areas[0], first, signature.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const CounterText& t = texts[i];
+        first = signature.size();
         signature.insert(signature.end(), {t.size, t.left, t.y, t.colour.r, t.colour.g, t.colour.b, t.colour.a});
         for (const char ch : t.text) signature.push_back(static_cast<float>(static_cast<unsigned char>(ch)));
         signature.push_back(-1.0f);
+        addPart(parts, areas[i + 1], first, signature.size());
     }
 }
 
@@ -429,16 +442,22 @@ void drawCrossLines(float cx, float cy, float halfSize) {
 
 // Everything the board's bottom layer looks like: the shake and, for every
 // cell, its state, fade and place. While these stay the same the canvas may
-// show the layer as it kept it instead of drawing it again.
-std::vector<float> boardLayerSignature(const CField& field) {
+// show the layer as it kept it instead of drawing it again. Each cell is a
+// part of the layer, in the area its background covers, so a cell that
+// changes is drawn again alone.
+std::vector<float> boardLayerSignature(const CField& field, const CGameResources& art, std::vector<LayerPart>& parts) {
     const Vec4 shake = field.shaker().offset();
     std::vector<float> signature{shake.x, shake.y, shake.z};
     signature.reserve(3 + field.cells().size() * 5);
     for (const CellPos& cell : field.cells()) {
-        const CCellBack* back = field.cellBackAt(cell.row, cell.col);
+        CCellBack* back = field.cellBackAt(cell.row, cell.col);
         const Vec4& at = back->position();
+        const size_t first = signature.size();
         signature.insert(signature.end(),
                          {static_cast<float>(back->state()), back->alpha(), at.x, at.y, at.z});
+        if (const CSheetSprite* sprite = cellBackSprite(*back, &art))
+            addPart(parts, areaAround(at, shake, sprite->frameWidth(), sprite->frameHeight()), first,
+                    signature.size());
     }
     return signature;
 }
@@ -451,25 +470,28 @@ bool drawFieldBackground(const CField& field, const std::vector<ScreenArea>& dra
     if (!art) return false;
     const std::vector<CounterText> texts = counterTexts(field, *art);
     const bool withCounters = !boardDrawsNear(field, *art, counterAreas(texts), drawnAfterBoard);
-    std::vector<float> signature = boardLayerSignature(field);
+    std::vector<LayerPart> parts;
+    std::vector<float> signature = boardLayerSignature(field, *art, parts);
     signature.push_back(withCounters ? 1.0f : 0.0f);
-    if (withCounters) addCounterLook(signature, field, texts);
+    if (withCounters) addCounterLook(signature, parts, field, texts);
     CCanvas& c = canvas();
-    if (c.beginLayer(signature)) {
-        c.setDepthTest(false);
-        white();
-        texturedQuad(art->background(), -112.0f, -212.0f, 912.0f, 812.0f, 0.0f, 1.0f, 1.0f, 0.0f);
-        c.setTexturing(false);
-        c.setTexturing(true);
-        c.pushTransform();
-        const Vec4 shake = field.shaker().offset();
-        c.translate(shake.x, shake.y, shake.z);
-        drawCellBackgrounds(field, *art);
-        c.popTransform();
-        if (withCounters) {
-            drawStreakMeter(field, *art);
-            drawCounters(texts, *art);
-        }
+    if (c.beginLayer(signature, parts)) {
+        do {
+            c.setDepthTest(false);
+            white();
+            texturedQuad(art->background(), -112.0f, -212.0f, 912.0f, 812.0f, 0.0f, 1.0f, 1.0f, 0.0f);
+            c.setTexturing(false);
+            c.setTexturing(true);
+            c.pushTransform();
+            const Vec4 shake = field.shaker().offset();
+            c.translate(shake.x, shake.y, shake.z);
+            drawCellBackgrounds(field, *art);
+            c.popTransform();
+            if (withCounters) {
+                drawStreakMeter(field, *art);
+                drawCounters(texts, *art);
+            }
+        } while (c.nextLayerPass());
     }
     c.endLayer();
     return withCounters;

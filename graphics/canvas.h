@@ -10,11 +10,24 @@
 // instead, so tests can check what a frame draws without a window.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 class CFont;
 class CSprite;
 class CTexture;
+
+// A part of a layer: the area it draws in (logical units, under the
+// transform at beginLayer) and the run of the signature's numbers its look
+// depends on.
+struct LayerPart {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    size_t first = 0;
+    size_t count = 0;
+};
 
 // A corner of a shape: position, texture coordinate and colour; the shape is
 // drawn with the parts of its points that the caller asks for.
@@ -135,6 +148,18 @@ public:
     // and the colour is white, whichever way the layer came.
     virtual bool beginLayer(const std::vector<float>& signature) = 0;
     virtual void endLayer() = 0;
+    // The same for a layer made of parts; numbers of the signature outside
+    // every part concern the whole layer. Where only some parts look other
+    // than in the kept picture, the canvas may put the kept picture on screen,
+    // answer true and let only the pixels of the changed parts (where they
+    // were and where they are) change: the caller then draws the whole layer
+    // as usual, and again for as long as nextLayerPass() answers true, each
+    // time for another area. A canvas that keeps no parts draws it whole.
+    virtual bool beginLayer(const std::vector<float>& signature, const std::vector<LayerPart>& parts) {
+        (void)parts;
+        return beginLayer(signature);
+    }
+    virtual bool nextLayerPass() { return false; }
 };
 
 // The canvas everything draws on: the GL canvas unless a test put another in
@@ -146,8 +171,10 @@ void setCanvas(CCanvas* replacement);
 void allowPointSquares(bool allowed);
 // How many squares the GL canvas has drawn as points so far.
 unsigned long long squaresDrawnAsPoints();
-// How many times the GL canvas has had a kept layer drawn afresh so far.
+// How many times the GL canvas has had a kept layer drawn afresh so far:
+// whole, and only where some of its parts changed.
 unsigned long long keptLayersDrawn();
+unsigned long long keptLayersDrawnInParts();
 // How many quads the GL canvas has drawn texel for pixel, sampled the nearest
 // way, so far.
 unsigned long long quadsSampledNearest();

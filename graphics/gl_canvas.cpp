@@ -94,7 +94,62 @@ struct WindowTransform {
     bool affine() const { return m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f; }
     // x follows x alone and y follows y alone (nothing turned).
     bool upright() const { return m[1] == 0.0f && m[4] == 0.0f; }
+    // Depth moves nothing across the window.
+    bool depthKeepsPlace() const { return m[8] == 0.0f && m[9] == 0.0f; }
+    // Where a logical x or y lands in the window, for an affine, upright
+    // transform at depth 0 (window y grows upwards).
+    float windowX(float x) const {
+        return static_cast<float>(viewport[0]) + (m[0] * x + m[12] + 1.0f) * 0.5f * static_cast<float>(viewport[2]);
+    }
+    float windowY(float y) const {
+        return static_cast<float>(viewport[1]) + (m[5] * y + m[13] + 1.0f) * 0.5f * static_cast<float>(viewport[3]);
+    }
 };
+
+// Whole window pixels, GL's way up (row 0 at the bottom): x0 <= x < x1,
+// y0 <= y < y1.
+struct WindowRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    bool overlaps(const WindowRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    long long pixels() const { return empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
+    WindowRect joinedWith(const WindowRect& o) const {
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+    WindowRect within(const WindowRect& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+};
+
+// The window pixels a logical area at depth 0 touches under an affine,
+// upright transform, a pixel wider all round (a filtered edge reaches into the next
+// pixel), inside the viewport.
+WindowRect windowPixelsOf(const WindowTransform& t, float left, float top, float right, float bottom) {
+    const float xa = t.windowX(left), xb = t.windowX(right), ya = t.windowY(top), yb = t.windowY(bottom);
+    const WindowRect touched{static_cast<int>(std::floor(std::min(xa, xb))) - 1,
+                             static_cast<int>(std::floor(std::min(ya, yb))) - 1,
+                             static_cast<int>(std::ceil(std::max(xa, xb))) + 1,
+                             static_cast<int>(std::ceil(std::max(ya, yb))) + 1};
+    return touched.within({t.viewport[0], t.viewport[1], t.viewport[0] + t.viewport[2], t.viewport[1] + t.viewport[3]});
+}
+
+// Overlapping areas become the one area round both, until none overlap: a
+// pass per area draws every pixel once.
+std::vector<WindowRect> joinOverlapping(std::vector<WindowRect> areas) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < areas.size() && !joined; ++i) {
+            for (size_t j = i + 1; j < areas.size(); ++j) {
+                if (!areas[i].overlaps(areas[j])) continue;
+                areas[i] = areas[i].joinedWith(areas[j]);
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+                break;
+            }
+        }
+    }
+    return areas;
+}
 
 // Whether a quad of a texture of this size lands one texel to a pixel with
 // texel edges on pixel edges (turned over or not): every pixel centre then
@@ -106,16 +161,9 @@ bool landsTexelForPixel(int textureWidth, int textureHeight, float left, float t
     constexpr float kSlack = 1.0f / 1024.0f;
     if (textureWidth <= 0 || textureHeight <= 0) return false;
     const WindowTransform t = WindowTransform::current();
-    const float* m = t.m;
-    // Depth must not move the quad across the window either.
-    if (!t.affine() || !t.upright() || m[8] != 0.0f || m[9] != 0.0f) return false;
-    const float originX = static_cast<float>(t.viewport[0]), originY = static_cast<float>(t.viewport[1]);
-    const float halfWidth = 0.5f * static_cast<float>(t.viewport[2]);
-    const float halfHeight = 0.5f * static_cast<float>(t.viewport[3]);
-    const auto windowX = [&](float x) { return originX + (m[0] * x + m[12] + 1.0f) * halfWidth; };
-    const auto windowY = [&](float y) { return originY + (m[5] * y + m[13] + 1.0f) * halfHeight; };
+    if (!t.affine() || !t.upright() || !t.depthKeepsPlace()) return false;
     const auto whole = [&](float v) { return std::fabs(v - std::round(v)) < kSlack; };
-    const float x0 = windowX(left), x1 = windowX(right), y0 = windowY(top), y1 = windowY(bottom);
+    const float x0 = t.windowX(left), x1 = t.windowX(right), y0 = t.windowY(top), y1 = t.windowY(bottom);
     const float width = static_cast<float>(textureWidth), height = static_cast<float>(textureHeight);
     return std::fabs(std::fabs(x1 - x0) - std::fabs(u1 - u0) * width) < kSlack &&
            std::fabs(std::fabs(y1 - y0) - std::fabs(v1 - v0) * height) < kSlack && whole(x0) && whole(y0) &&
@@ -157,6 +205,28 @@ class CKeptLayer {
 public:
     bool matches(const std::vector<float>& signature) const {
         return (m_texture != 0 || m_framebuffer != 0) && signature == m_signature;
+    }
+    // What the kept picture was drawn with; only a framebuffer object's
+    // picture can take new pixels in parts.
+    const std::vector<float>& signature() const { return m_signature; }
+    bool keepsInParts() const { return m_framebuffer != 0; }
+
+    // Copies the areas of the back buffer (window pixels) into the kept
+    // picture, which then stands for `signature`.
+    void keepAreas(const std::vector<float>& signature, const std::vector<WindowRect>& areas) {
+        m_blit.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        m_blit.bindFramebuffer(GL_DRAW_FRAMEBUFFER, m_framebuffer);
+        const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+        if (scissored) glDisable(GL_SCISSOR_TEST);
+        for (const WindowRect& a : areas) {
+            // Upside down in the kept picture, as in keepInFramebuffer.
+            m_blit.blitFramebuffer(a.x0, a.y0, a.x1, a.y1, a.x0 - m_x, m_height - (a.y0 - m_y), a.x1 - m_x,
+                                   m_height - (a.y1 - m_y), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        if (scissored) glEnable(GL_SCISSOR_TEST);
+        m_blit.bindFramebuffer(GL_FRAMEBUFFER, 0);
+        m_signature = signature;
     }
 
     void keep(const std::vector<float>& signature) {
@@ -669,21 +739,62 @@ public:
         font.drawOutlinedText(text, size, x, y, z, r, g, b, a);
     }
 
-    bool beginLayer(const std::vector<float>& signature) override {
+    bool beginLayer(const std::vector<float>& signature) override { return beginLayer(signature, {}); }
+    bool beginLayer(const std::vector<float>& signature, const std::vector<LayerPart>& parts) override {
         m_layerSignature = signature;
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
         m_layerSignature.insert(m_layerSignature.end(), {static_cast<float>(viewport[0]), static_cast<float>(viewport[1]),
                                                          static_cast<float>(viewport[2]), static_cast<float>(viewport[3])});
         m_layerShown = m_layer.matches(m_layerSignature);
-        if (m_layerShown)
+        m_partsNow = parts;
+        m_partAreasNow.clear();
+        const WindowTransform t = WindowTransform::current();
+        if (!parts.empty() && t.affine() && t.upright() && t.depthKeepsPlace()) {
+            for (const LayerPart& part : parts)
+                m_partAreasNow.push_back(windowPixelsOf(t, part.left, part.top, part.right, part.bottom));
+        }
+        if (m_layerShown) {
             m_layer.show();
-        else
+            return false;
+        }
+        m_passAreas = changedAreas();
+        if (m_passAreas.empty()) {
             ++m_layersDrawn;
-        return !m_layerShown;
+            return true;
+        }
+        // The kept picture everywhere, then the changed areas drawn over it
+        // one pass each, the scissor keeping every other pixel as it was.
+        m_layer.show();
+        m_scissoredBefore = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+        glGetIntegerv(GL_SCISSOR_BOX, m_scissorBefore);
+        glEnable(GL_SCISSOR_TEST);
+        m_pass = 0;
+        scissorPass();
+        ++m_layersDrawnInParts;
+        return true;
+    }
+    bool nextLayerPass() override {
+        if (m_passAreas.empty()) return false;
+        if (++m_pass < m_passAreas.size()) {
+            scissorPass();
+            return true;
+        }
+        restoreScissor();
+        return false;
     }
     void endLayer() override {
-        if (!m_layerShown) m_layer.keep(m_layerSignature);
+        if (!m_passAreas.empty()) {
+            restoreScissor();
+            m_layer.keepAreas(m_layerSignature, m_passAreas);
+        } else if (!m_layerShown) {
+            m_layer.keep(m_layerSignature);
+        }
+        if (!m_layerShown) {
+            m_keptParts = m_partsNow;
+            m_keptPartAreas = m_partAreasNow;
+        }
+        m_passAreas.clear();
         m_layerShown = false;
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_BLEND);
@@ -698,6 +809,7 @@ public:
     void allowPointSquares(bool allowed) { m_pointsAllowed = allowed; }
     unsigned long long squaresDrawnAsPoints() const { return m_points.drawn(); }
     unsigned long long layersDrawn() const { return m_layersDrawn; }
+    unsigned long long layersDrawnInParts() const { return m_layersDrawnInParts; }
     unsigned long long quadsSampledNearest() const { return m_quadsSampledNearest; }
 
 private:
@@ -714,6 +826,59 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     }
 
+    // The areas to draw again where the kept picture differs from the layer
+    // asked for in its parts only; none where the layer must be drawn whole:
+    // a number outside every part changed, the parts are laid out otherwise,
+    // or the changes cover so much that one whole drawing is cheaper.
+    std::vector<WindowRect> changedAreas() const {
+        const std::vector<float>& kept = m_layer.signature();
+        const std::vector<float>& now = m_layerSignature;
+        if (!m_layer.keepsInParts() || m_partsNow.empty() || kept.size() != now.size() ||
+            m_partAreasNow.size() != m_partsNow.size() || m_keptPartAreas.size() != m_keptParts.size() ||
+            m_keptParts.size() != m_partsNow.size())
+            return {};
+        std::vector<bool> inPart(now.size(), false);
+        std::vector<WindowRect> areas;
+        for (size_t i = 0; i < m_partsNow.size(); ++i) {
+            const LayerPart& part = m_partsNow[i];
+            const LayerPart& was = m_keptParts[i];
+            if (part.first != was.first || part.count != was.count || part.first + part.count > now.size()) return {};
+            bool changed = false;
+            for (size_t k = part.first; k < part.first + part.count; ++k) {
+                inPart[k] = true;
+                changed = changed || kept[k] != now[k];
+            }
+            if (!changed) continue;
+            // Where it was, to clear it, and where it is now.
+            for (const WindowRect& area : {m_keptPartAreas[i], m_partAreasNow[i]}) {
+                if (!area.empty()) areas.push_back(area);
+            }
+        }
+        for (size_t k = 0; k < now.size(); ++k) {
+            if (!inPart[k] && kept[k] != now[k]) return {};
+        }
+        areas = joinOverlapping(std::move(areas));
+        long long changedPixels = 0;
+        for (const WindowRect& area : areas) changedPixels += area.pixels();
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        const long long allPixels = static_cast<long long>(viewport[2]) * viewport[3];
+        if (changedPixels * 2 > allPixels) return {};
+        return areas;
+    }
+    void scissorPass() const {
+        WindowRect area = m_passAreas[m_pass];
+        if (m_scissoredBefore) {
+            area = area.within({m_scissorBefore[0], m_scissorBefore[1], m_scissorBefore[0] + m_scissorBefore[2],
+                                m_scissorBefore[1] + m_scissorBefore[3]});
+        }
+        glScissor(area.x0, area.y0, std::max(0, area.x1 - area.x0), std::max(0, area.y1 - area.y0));
+    }
+    void restoreScissor() const {
+        glScissor(m_scissorBefore[0], m_scissorBefore[1], m_scissorBefore[2], m_scissorBefore[3]);
+        if (!m_scissoredBefore) glDisable(GL_SCISSOR_TEST);
+    }
+
     CKeptLayer m_layer;
     CPointSquares m_points;
     bool m_pointsAllowed = true;
@@ -722,6 +887,19 @@ private:
     bool m_layerShown = false;
     unsigned long long m_layersDrawn = 0;
     unsigned long long m_quadsSampledNearest = 0;
+    // The parts of the layer asked for now and of the kept picture, with
+    // the window areas they covered.
+    std::vector<LayerPart> m_partsNow;
+    std::vector<WindowRect> m_partAreasNow;
+    std::vector<LayerPart> m_keptParts;
+    std::vector<WindowRect> m_keptPartAreas;
+    // While a layer is drawn in parts: the areas, the one drawn now and the
+    // scissor to put back.
+    std::vector<WindowRect> m_passAreas;
+    size_t m_pass = 0;
+    bool m_scissoredBefore = false;
+    GLint m_scissorBefore[4] = {};
+    unsigned long long m_layersDrawnInParts = 0;
 };
 
 CGlCanvas g_glCanvas;
@@ -740,5 +918,7 @@ unsigned long long squaresDrawnAsPoints() { return g_glCanvas.squaresDrawnAsPoin
 unsigned long long keptLayersDrawn() { return g_glCanvas.layersDrawn(); }
 
 unsigned long long quadsSampledNearest() { return g_glCanvas.quadsSampledNearest(); }
+
+unsigned long long keptLayersDrawnInParts() { return g_glCanvas.layersDrawnInParts(); }
 
 void setCanvas(CCanvas* replacement) { g_canvas = replacement != nullptr ? replacement : &g_glCanvas; }

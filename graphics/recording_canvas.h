@@ -52,6 +52,7 @@ public:
     void drawOutlinedText(const CFont& font, const char* text, float size, float x, float y, float z, float r,
                           float g, float b, float a) override;
     // Always asks for the layer to be drawn, so every call shows.
+    using CCanvas::beginLayer;
     bool beginLayer(const std::vector<float>& signature) override;
     void endLayer() override;
 

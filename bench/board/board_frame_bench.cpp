@@ -155,20 +155,23 @@ void explodeSome(CField& field, int count) {
 struct FrameTimes {
     std::vector<double> cpu;
     std::vector<double> wall;
-    std::vector<double> cpuLayerDrawn;  // frames that drew the kept layer afresh
-    std::vector<double> cpuLayerKept;   // frames that put the kept picture back
+    std::vector<double> cpuLayerDrawn;    // frames that drew the kept layer afresh
+    std::vector<double> cpuLayerInParts;  // frames that drew only its changed parts
+    std::vector<double> cpuLayerKept;     // frames that put the kept picture back
 };
+
+double medianOrZero(const std::vector<double>& values) { return values.empty() ? 0.0 : percentile(values, 0.5); }
 
 void printTimes(const FrameTimes& times) {
     std::printf("  CPU ms per frame:  median %.2f  p99 %.2f\n", percentile(times.cpu, 0.5),
                 percentile(times.cpu, 0.99));
     std::printf("  wall ms per frame: median %.2f  p99 %.2f\n", percentile(times.wall, 0.5),
                 percentile(times.wall, 0.99));
-    if (times.cpuLayerDrawn.empty() && times.cpuLayerKept.empty()) return;
-    std::printf("  kept layer drawn afresh in %zu frames (CPU ms median %.2f), put back in %zu (median %.2f)\n",
-                times.cpuLayerDrawn.size(),
-                times.cpuLayerDrawn.empty() ? 0.0 : percentile(times.cpuLayerDrawn, 0.5), times.cpuLayerKept.size(),
-                times.cpuLayerKept.empty() ? 0.0 : percentile(times.cpuLayerKept, 0.5));
+    if (times.cpuLayerDrawn.empty() && times.cpuLayerInParts.empty() && times.cpuLayerKept.empty()) return;
+    std::printf("  kept layer drawn afresh in %zu frames (CPU ms median %.2f), in parts in %zu (median %.2f), "
+                "put back in %zu (median %.2f)\n",
+                times.cpuLayerDrawn.size(), medianOrZero(times.cpuLayerDrawn), times.cpuLayerInParts.size(),
+                medianOrZero(times.cpuLayerInParts), times.cpuLayerKept.size(), medianOrZero(times.cpuLayerKept));
 }
 
 // One frame as the program runs it: events, update, drawing and the wait for
@@ -177,6 +180,7 @@ void runFrame(CApplication& app, const char* picturePath, bool counted, FrameTim
     const double cpuStart = nowMs(CLOCK_PROCESS_CPUTIME_ID);
     const double wallStart = nowMs(CLOCK_MONOTONIC);
     const unsigned long long layersBefore = keptLayersDrawn();
+    const unsigned long long partsBefore = keptLayersDrawnInParts();
     app.processEvents();
     app.step(kFrameMs);
     if (picturePath != nullptr)
@@ -187,7 +191,12 @@ void runFrame(CApplication& app, const char* picturePath, bool counted, FrameTim
     if (!counted) return;
     times.cpu.push_back(nowMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
     times.wall.push_back(nowMs(CLOCK_MONOTONIC) - wallStart);
-    (keptLayersDrawn() != layersBefore ? times.cpuLayerDrawn : times.cpuLayerKept).push_back(times.cpu.back());
+    if (keptLayersDrawn() != layersBefore)
+        times.cpuLayerDrawn.push_back(times.cpu.back());
+    else if (keptLayersDrawnInParts() != partsBefore)
+        times.cpuLayerInParts.push_back(times.cpu.back());
+    else
+        times.cpuLayerKept.push_back(times.cpu.back());
 }
 
 // The program as a player starts it, in a fresh folder with the built data
