@@ -348,11 +348,43 @@ int CField::updateRulesWhileQuiet(float dtMs, int maxUpdates) {
             ran += rolled;
             continue;
         }
+        const int waited = updateRulesQuietStretch(dtMs, maxUpdates - ran);
+        if (waited > 0) {
+            ran += waited;
+            continue;
+        }
         updateRules(dtMs);
         ++ran;
         if (!m_lastUpdateQuiet) break;
     }
     return ran;
+}
+
+// A quiet update (see updateRules()) changes the clocks, the shake and the
+// balls it updates, and nothing else. Each ball's next state change is its
+// own affair, so the fewest updates any ball takes to its next change are
+// quiet for all of them.
+int CField::updateRulesQuietStretch(float dtMs, int maxUpdates) {
+    if ((m_state != Play && m_state != Spawning) || !m_activeValid || !m_endStepsQuiet || !m_effects.empty() ||
+        !m_host->isNull()) {
+        return 0;
+    }
+    int updates = maxUpdates;
+    for (const ActiveBall& active : m_active) {
+        const CBall* ball = active.ball;
+        if (ball->settled()) continue;
+        updates = ball->quietUpdates(dtMs, updates);
+        if (updates <= 0) return 0;
+    }
+    for (const ActiveBall& active : m_active) {
+        CBall* ball = active.ball;
+        if (!ball->settled()) ball->runQuietUpdates(dtMs, updates, *m_host);
+    }
+    advanceClocks(dtMs, updates);
+    for (int u = 0; u < updates && m_shaker.isShaking(); ++u) m_shaker.update();
+    m_moveFinished = false;
+    m_lastUpdateQuiet = true;
+    return updates;
 }
 
 int CField::updateRulesJourney(float dtMs, int maxUpdates) {
@@ -417,7 +449,7 @@ int CField::updateRulesJourney(float dtMs, int maxUpdates) {
         for (const ActiveBall& active : m_active) {
             CBall* ball = active.ball;
             if (ball == traveller) continue;
-            for (int u = 0; u < updates && !ball->settled(); ++u) ball->update(dtMs, *m_host);
+            if (!ball->settled()) ball->runQuietUpdates(dtMs, updates, *m_host);
         }
     }
     advanceClocks(dtMs, updates);

@@ -272,6 +272,14 @@ private:
     // fresh collection would give it.
     void noteSetOff(CellPos from, CellPos to, CBall* ball);
     void runEndSteps(float dtMs);
+    // Measuring mode over a stretch where nothing rolls and no ball will
+    // change state: balls waiting, growing in, exploding or shrinking back,
+    // with the end steps quiet and nobody listening. Works out from each ball
+    // how many updates pass before the first one would change state and runs
+    // them at once, leaving the board as that many updateRules() calls would;
+    // returns how many (at most maxUpdates), 0 with nothing done when the
+    // next update may change something.
+    int updateRulesQuietStretch(float dtMs, int maxUpdates);
     void forgetShortcuts() {
         m_activeValid = false;
         m_activePatchable = false;
