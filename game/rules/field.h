@@ -365,10 +365,6 @@ private:
 
     // Path search scratch, kept between searches.
     static constexpr size_t kNeighbourCount = 6;
-    struct SearchStep {
-        int position;
-        int distance;
-    };
     // Per position, its neighbours' positions in the order neighbours() gives
     // them, -1 where no cell is: six per position, built with the cells.
     std::vector<int> m_pathSteps;
@@ -382,8 +378,14 @@ private:
     CellPos cellOfPosition(int position) const {
         return {position / m_geometry.width(), position % m_geometry.width()};
     }
+    // Per position, what the search with base m_pathBase found there: below
+    // the base, not reached (an older search); the base itself, a ball; base
+    // + d, the distance d from the target. Each search starts a new base
+    // instead of clearing the grid.
     mutable std::vector<int> m_pathDistance;
-    mutable std::vector<SearchStep> m_pathQueue;
+    mutable int m_pathBase = 0;
+    // The positions reached, in the order reached; each at most once.
+    mutable std::vector<int> m_pathQueue;
     std::vector<CellPos> m_movePath;
     // What `updates` updates of dtMs do besides the balls, the cells, the
     // shake and the end steps: the streak meter, the idle and level clocks,
