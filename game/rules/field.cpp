@@ -573,15 +573,29 @@ bool beforeInRowOrder(CellPos a, CellPos b) { return a.row < b.row || (a.row == 
 void CField::collectActiveBalls() {
     if (m_activePatchable) {
         // Only the listed cells and the noted ones can hold an active ball.
-        m_activated.reserve(m_activated.size() + m_active.size());
-        for (const ActiveBall& active : m_active) m_activated.push_back(active.cell);
+        // The list is in row order already: the few noted cells are sorted
+        // and merged into it.
         std::sort(m_activated.begin(), m_activated.end(), beforeInRowOrder);
-        m_activated.erase(std::unique(m_activated.begin(), m_activated.end()), m_activated.end());
-        m_active.clear();
-        for (const CellPos& cell : m_activated) {
+        m_activeMerged.clear();
+        auto take = [this](CellPos cell) {
             CBall* ball = ballOnCell(cell);
-            if (ball && isActive(*ball)) m_active.push_back({cell, ball});
+            if (ball && isActive(*ball)) m_activeMerged.push_back({cell, ball});
+        };
+        size_t noted = 0;
+        for (const ActiveBall& active : m_active) {
+            while (noted < m_activated.size() && beforeInRowOrder(m_activated[noted], active.cell)) {
+                const CellPos cell = m_activated[noted++];
+                if (m_activeMerged.empty() || !(m_activeMerged.back().cell == cell)) take(cell);
+            }
+            while (noted < m_activated.size() && m_activated[noted] == active.cell) ++noted;
+            take(active.cell);
         }
+        for (; noted < m_activated.size(); ++noted) {
+            const CellPos cell = m_activated[noted];
+            if (noted > 0 && m_activated[noted - 1] == cell) continue;
+            take(cell);
+        }
+        m_active.swap(m_activeMerged);
         m_activated.clear();
         m_activePatchable = false;
         m_activeValid = true;

@@ -435,6 +435,7 @@ private:
     // so a collection reads only those cells.
     bool m_activePatchable = false;
     std::vector<CellPos> m_activated;
+    std::vector<ActiveBall> m_activeMerged;  // collectActiveBalls() scratch
     // The end steps of the last updateRules() changed nothing.
     bool m_endStepsQuiet = false;
     // The last updateRules() changed no ball's state and did not run the end
