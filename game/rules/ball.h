@@ -96,6 +96,7 @@ public:
     // Positions still to roll through, nearest first.
     const std::vector<Vec4>& waypoints() const { return m_waypoints; }
     void addWaypoint(const Vec4& point) { m_waypoints.push_back(point); }
+    void reserveWaypoints(size_t count) { m_waypoints.reserve(count); }
 
     // A ball that is Appearing and still waiting is not drawn.
     bool isWaitingToAppear() const { return m_state == Appearing && m_timer > 0.0f; }

@@ -191,6 +191,7 @@ bool CField::moveSelectedTo(int row, int col) {
     std::vector<CellPos>& path = m_movePath;
     if (findPath(from.row, from.col, row, col, path)) {
         if (m_undoEnabled) m_undo = UndoPoint{snapshot(), m_lineStreak};
+        ball->reserveWaypoints(ball->waypoints().size() + path.size() - 1);
         for (size_t i = 1; i < path.size(); ++i) {
             Vec4 waypoint = cellCentre(path[i].row, path[i].col);
             waypoint.w = 0.0f;
