@@ -1,6 +1,7 @@
 #include "game/rules/field.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -21,6 +22,11 @@ constexpr float kSweepStartX = 1024.0f;
 constexpr float kDelayDoneMs = 0.001f;
 constexpr float kStreakMeterStep = 0.01f;
 constexpr float kStreakMeterPerLine = 0.25f;
+constexpr size_t kMaxColourChanges = 4096;
+
+// Every board gets its own serial, so that a reader can tell a new board from
+// the one it read before, even at the same address.
+std::atomic<unsigned> boardsBuilt{0};
 
 // A position truncated toward zero for the saved game. A saved game may place a
 // preview anywhere an int reaches; a float there can round just past the int
@@ -66,7 +72,7 @@ FieldHost& FieldHost::null() {
 }
 
 CField::CField(const LevelDescription& level, int levelNumber, const FieldOptions& options)
-    : m_host(options.host ? options.host : &FieldHost::null()) {
+    : m_host(options.host ? options.host : &FieldHost::null()), m_boardSerial(++boardsBuilt) {
     const unsigned int seed = options.seed ? *options.seed : millisecondClock();
     Random::seed(seed);
     m_levelNumber = levelNumber;
@@ -790,7 +796,17 @@ CBall* CField::putBall(int row, int col, int color) {
 }
 
 CBall* CField::setSlot(int position, std::unique_ptr<CBall> ball) {
-    m_ballColors[static_cast<size_t>(position)] = ball ? ball->color() : -1;
+    const int color = ball ? ball->color() : -1;
+    int& kept = m_ballColors[static_cast<size_t>(position)];
+    if (kept != color) {
+        // Long enough for the changes of many moves between two reads.
+        if (m_colourChanges.size() >= kMaxColourChanges) {
+            m_colourChanges.clear();
+            ++m_colourChangeRound;
+        }
+        m_colourChanges.push_back(position);
+        kept = color;
+    }
     m_field[static_cast<size_t>(position)] = std::move(ball);
     return m_field[static_cast<size_t>(position)].get();
 }

@@ -169,6 +169,14 @@ public:
     // The colour of that ball, -1 for none: kept beside the balls, so reading
     // every cell's colour does not visit every ball.
     int ballColorAtIndex(int position) const { return m_ballColors[static_cast<size_t>(position)]; }
+    // The positions whose colour changed, oldest first (a position may come
+    // more than once), so that a reader keeping the colours it last read
+    // looks only at the entries added since. The list starts over when it
+    // grows long, and then the round counts on; the serial tells boards
+    // apart. A reader of another board or round reads every cell again.
+    const std::vector<int>& colourChanges() const { return m_colourChanges; }
+    unsigned colourChangeRound() const { return m_colourChangeRound; }
+    unsigned boardSerial() const { return m_boardSerial; }
     const CCellBack* cellBackAtIndex(int position) const { return m_cellBacks[static_cast<size_t>(position)].get(); }
     CPathPoint* pathPointAt(int row, int col) const;
     // The ball picked up by the player, if any.
@@ -331,6 +339,9 @@ private:
     // a slot goes through setSlot().
     std::vector<int> m_ballColors;
     CBall* setSlot(int position, std::unique_ptr<CBall> ball);
+    std::vector<int> m_colourChanges;
+    unsigned m_colourChangeRound = 0;
+    unsigned m_boardSerial = 0;
     std::vector<int> m_colors;
     std::vector<std::unique_ptr<CCellBack>> m_cellBacks;
     std::vector<std::unique_ptr<CPathPoint>> m_pathPoints;

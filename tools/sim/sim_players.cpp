@@ -110,12 +110,27 @@ void BoardView::read(const CField& field) {
     m_changed.clear();
     // Only the colours are read here: whether a ball may be picked up is
     // asked of the board when a bot wants to know, and most balls on a full
-    // board have nowhere to go anyway.
+    // board have nowhere to go anyway. Of the board read last time only the
+    // positions it noted as changed since are looked at, in row order as a
+    // walk over every cell would meet them.
+    const std::vector<int>& noted = field.colourChanges();
+    const std::vector<int>* looked = &m_cellPositions;
+    if (!fresh && m_readSerial == field.boardSerial() && m_readRound == field.colourChangeRound() &&
+        m_readChanges <= noted.size()) {
+        m_touched.assign(noted.begin() + static_cast<std::ptrdiff_t>(m_readChanges), noted.end());
+        std::sort(m_touched.begin(), m_touched.end());
+        m_touched.erase(std::unique(m_touched.begin(), m_touched.end()), m_touched.end());
+        looked = &m_touched;
+    }
+    m_readSerial = field.boardSerial();
+    m_readRound = field.colourChangeRound();
+    m_readChanges = noted.size();
     int* colors = m_colors.data();
     const int* steps = m_steps.data();
-    for (int p : m_cellPositions) {
+    for (int p : *looked) {
         const int color = field.ballColorAtIndex(p);
         if (colors[p] == color) continue;
+        if (!fresh && colors[p] == -2) continue;  // not a cell
         if (!fresh && (colors[p] == -1) != (color == -1)) {
             // The cells beside p gain or lose a free neighbour.
             for (int d = 0; d < kDirections; ++d) {
