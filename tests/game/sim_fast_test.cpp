@@ -401,7 +401,6 @@ struct Waits {
 // wait, on a small board. Measuring mode's calls that run many updates, or
 // one update per call; a look after every call.
 Waits playWithNewBalls(bool manyAtOnce) {
-    Random::seed(11);
     auto field = makePlayBoard(nullptr, 10);
     field->putBall(4, 0, 1);
     field->putBall(4, 1, 1);
