@@ -93,6 +93,71 @@ void CBall::update(float dtMs, FieldHost& host) {
     }
 }
 
+int CBall::quietUpdates(float dtMs, int limit) const {
+    if (!(dtMs > 0.0f)) return 0;
+    // The same sums as update() makes, on copies, up to the update that
+    // would change the state.
+    int updates = 0;
+    switch (m_state) {
+        case Idle:
+            return limit;
+        case Appearing: {
+            float timer = m_timer;
+            float scale = m_scale;
+            while (updates < limit && timer > 0.0f) {
+                timer -= dtMs;
+                ++updates;
+            }
+            while (updates < limit) {
+                scale += kAppearScalePerUpdate;
+                if (scale >= kAppearFullScale) break;
+                ++updates;
+            }
+            return updates;
+        }
+        case Exploding: {
+            const float fade = dtMs * kSixth * m_alphaStep;
+            // A fade that never reaches nothing would have it wait forever.
+            if (!(fade < 0.0f)) return 0;
+            float timer = m_timer;
+            float alpha = m_alpha;
+            while (updates < limit) {
+                timer -= dtMs;
+                if (!(timer > 0.0f)) {
+                    alpha += fade;
+                    if (alpha <= 0.0f) break;
+                }
+                ++updates;
+            }
+            return updates;
+        }
+        default:
+            return 0;
+    }
+}
+
+void CBall::runQuietUpdates(float dtMs, int updates, FieldHost& host) {
+    if (updates <= 0) return;
+    if (m_size > kMaxSizePx) m_size = kMaxSizePx;
+    const float k = dtMs * kSixth;
+    switch (m_state) {
+        case Appearing:
+            for (int u = 0; u < updates; ++u) updateAppearing(dtMs, host);
+            break;
+        case Exploding:
+            for (int u = 0; u < updates; ++u) updateExploding(dtMs, k, host);
+            break;
+        case Idle:
+            for (int u = 0; u < updates && m_scale > 1.0f; ++u) {
+                m_scale -= kSettleScalePerUpdate;
+                if (m_scale < 1.0f) m_scale = 1.0f;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
 void CBall::updateAppearing(float dtMs, FieldHost& host) {
     if (m_timer > 0.0f) {
         m_timer -= dtMs;

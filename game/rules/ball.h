@@ -82,9 +82,21 @@ public:
     // last one, none left, still Moving (the next update lets it rest).
     void rollToEnd();
 
+    // How many of the next updates of dtMs (at most limit) leave the ball in
+    // its state: a wait counting down, a growth or a fade not yet done, a
+    // resting ball shrinking back to size. 0 for a ball on the move, a dead
+    // one, or when no time passes.
+    int quietUpdates(float dtMs, int limit) const;
+    // That many updates, at most quietUpdates(), at once: the same timer,
+    // scale, opacity and size as update() called as often. Only for the null
+    // host, which hears no sound and sees no spark, so the order in which
+    // balls run them does not matter.
+    void runQuietUpdates(float dtMs, int updates, FieldHost& host);
+
     // Positions still to roll through, nearest first.
     const std::vector<Vec4>& waypoints() const { return m_waypoints; }
     void addWaypoint(const Vec4& point) { m_waypoints.push_back(point); }
+    void reserveWaypoints(size_t count) { m_waypoints.reserve(count); }
 
     // A ball that is Appearing and still waiting is not drawn.
     bool isWaitingToAppear() const { return m_state == Appearing && m_timer > 0.0f; }

@@ -1,6 +1,7 @@
 #include "game/rules/field.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -21,6 +22,11 @@ constexpr float kSweepStartX = 1024.0f;
 constexpr float kDelayDoneMs = 0.001f;
 constexpr float kStreakMeterStep = 0.01f;
 constexpr float kStreakMeterPerLine = 0.25f;
+constexpr size_t kMaxColourChanges = 4096;
+
+// Every board gets its own serial, so that a reader can tell a new board from
+// the one it read before, even at the same address.
+std::atomic<unsigned> boardsBuilt{0};
 
 // A position truncated toward zero for the saved game. A saved game may place a
 // preview anywhere an int reaches; a float there can round just past the int
@@ -66,7 +72,7 @@ FieldHost& FieldHost::null() {
 }
 
 CField::CField(const LevelDescription& level, int levelNumber, const FieldOptions& options)
-    : m_host(options.host ? options.host : &FieldHost::null()) {
+    : m_host(options.host ? options.host : &FieldHost::null()), m_boardSerial(++boardsBuilt) {
     const unsigned int seed = options.seed ? *options.seed : millisecondClock();
     Random::seed(seed);
     m_levelNumber = levelNumber;
@@ -348,11 +354,43 @@ int CField::updateRulesWhileQuiet(float dtMs, int maxUpdates) {
             ran += rolled;
             continue;
         }
+        const int waited = updateRulesQuietStretch(dtMs, maxUpdates - ran);
+        if (waited > 0) {
+            ran += waited;
+            continue;
+        }
         updateRules(dtMs);
         ++ran;
         if (!m_lastUpdateQuiet) break;
     }
     return ran;
+}
+
+// A quiet update (see updateRules()) changes the clocks, the shake and the
+// balls it updates, and nothing else. Each ball's next state change is its
+// own affair, so the fewest updates any ball takes to its next change are
+// quiet for all of them.
+int CField::updateRulesQuietStretch(float dtMs, int maxUpdates) {
+    if ((m_state != Play && m_state != Spawning) || !m_activeValid || !m_endStepsQuiet || !m_effects.empty() ||
+        !m_host->isNull()) {
+        return 0;
+    }
+    int updates = maxUpdates;
+    for (const ActiveBall& active : m_active) {
+        const CBall* ball = active.ball;
+        if (ball->settled()) continue;
+        updates = ball->quietUpdates(dtMs, updates);
+        if (updates <= 0) return 0;
+    }
+    for (const ActiveBall& active : m_active) {
+        CBall* ball = active.ball;
+        if (!ball->settled()) ball->runQuietUpdates(dtMs, updates, *m_host);
+    }
+    advanceClocks(dtMs, updates);
+    for (int u = 0; u < updates && m_shaker.isShaking(); ++u) m_shaker.update();
+    m_moveFinished = false;
+    m_lastUpdateQuiet = true;
+    return updates;
 }
 
 int CField::updateRulesJourney(float dtMs, int maxUpdates) {
@@ -417,7 +455,7 @@ int CField::updateRulesJourney(float dtMs, int maxUpdates) {
         for (const ActiveBall& active : m_active) {
             CBall* ball = active.ball;
             if (ball == traveller) continue;
-            for (int u = 0; u < updates && !ball->settled(); ++u) ball->update(dtMs, *m_host);
+            if (!ball->settled()) ball->runQuietUpdates(dtMs, updates, *m_host);
         }
     }
     advanceClocks(dtMs, updates);
@@ -541,15 +579,29 @@ bool beforeInRowOrder(CellPos a, CellPos b) { return a.row < b.row || (a.row == 
 void CField::collectActiveBalls() {
     if (m_activePatchable) {
         // Only the listed cells and the noted ones can hold an active ball.
-        m_activated.reserve(m_activated.size() + m_active.size());
-        for (const ActiveBall& active : m_active) m_activated.push_back(active.cell);
+        // The list is in row order already: the few noted cells are sorted
+        // and merged into it.
         std::sort(m_activated.begin(), m_activated.end(), beforeInRowOrder);
-        m_activated.erase(std::unique(m_activated.begin(), m_activated.end()), m_activated.end());
-        m_active.clear();
-        for (const CellPos& cell : m_activated) {
+        m_activeMerged.clear();
+        auto take = [this](CellPos cell) {
             CBall* ball = ballOnCell(cell);
-            if (ball && isActive(*ball)) m_active.push_back({cell, ball});
+            if (ball && isActive(*ball)) m_activeMerged.push_back({cell, ball});
+        };
+        size_t noted = 0;
+        for (const ActiveBall& active : m_active) {
+            while (noted < m_activated.size() && beforeInRowOrder(m_activated[noted], active.cell)) {
+                const CellPos cell = m_activated[noted++];
+                if (m_activeMerged.empty() || !(m_activeMerged.back().cell == cell)) take(cell);
+            }
+            while (noted < m_activated.size() && m_activated[noted] == active.cell) ++noted;
+            take(active.cell);
         }
+        for (; noted < m_activated.size(); ++noted) {
+            const CellPos cell = m_activated[noted];
+            if (noted > 0 && m_activated[noted - 1] == cell) continue;
+            take(cell);
+        }
+        m_active.swap(m_activeMerged);
         m_activated.clear();
         m_activePatchable = false;
         m_activeValid = true;
@@ -744,7 +796,17 @@ CBall* CField::putBall(int row, int col, int color) {
 }
 
 CBall* CField::setSlot(int position, std::unique_ptr<CBall> ball) {
-    m_ballColors[static_cast<size_t>(position)] = ball ? ball->color() : -1;
+    const int color = ball ? ball->color() : -1;
+    int& kept = m_ballColors[static_cast<size_t>(position)];
+    if (kept != color) {
+        // Long enough for the changes of many moves between two reads.
+        if (m_colourChanges.size() >= kMaxColourChanges) {
+            m_colourChanges.clear();
+            ++m_colourChangeRound;
+        }
+        m_colourChanges.push_back(position);
+        kept = color;
+    }
     m_field[static_cast<size_t>(position)] = std::move(ball);
     return m_field[static_cast<size_t>(position)].get();
 }

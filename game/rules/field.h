@@ -169,6 +169,14 @@ public:
     // The colour of that ball, -1 for none: kept beside the balls, so reading
     // every cell's colour does not visit every ball.
     int ballColorAtIndex(int position) const { return m_ballColors[static_cast<size_t>(position)]; }
+    // The positions whose colour changed, oldest first (a position may come
+    // more than once), so that a reader keeping the colours it last read
+    // looks only at the entries added since. The list starts over when it
+    // grows long, and then the round counts on; the serial tells boards
+    // apart. A reader of another board or round reads every cell again.
+    const std::vector<int>& colourChanges() const { return m_colourChanges; }
+    unsigned colourChangeRound() const { return m_colourChangeRound; }
+    unsigned boardSerial() const { return m_boardSerial; }
     const CCellBack* cellBackAtIndex(int position) const { return m_cellBacks[static_cast<size_t>(position)].get(); }
     CPathPoint* pathPointAt(int row, int col) const;
     // The ball picked up by the player, if any.
@@ -272,6 +280,14 @@ private:
     // fresh collection would give it.
     void noteSetOff(CellPos from, CellPos to, CBall* ball);
     void runEndSteps(float dtMs);
+    // Measuring mode over a stretch where nothing rolls and no ball will
+    // change state: balls waiting, growing in, exploding or shrinking back,
+    // with the end steps quiet and nobody listening. Works out from each ball
+    // how many updates pass before the first one would change state and runs
+    // them at once, leaving the board as that many updateRules() calls would;
+    // returns how many (at most maxUpdates), 0 with nothing done when the
+    // next update may change something.
+    int updateRulesQuietStretch(float dtMs, int maxUpdates);
     void forgetShortcuts() {
         m_activeValid = false;
         m_activePatchable = false;
@@ -323,6 +339,9 @@ private:
     // a slot goes through setSlot().
     std::vector<int> m_ballColors;
     CBall* setSlot(int position, std::unique_ptr<CBall> ball);
+    std::vector<int> m_colourChanges;
+    unsigned m_colourChangeRound = 0;
+    unsigned m_boardSerial = 0;
     std::vector<int> m_colors;
     std::vector<std::unique_ptr<CCellBack>> m_cellBacks;
     std::vector<std::unique_ptr<CPathPoint>> m_pathPoints;
@@ -357,10 +376,6 @@ private:
 
     // Path search scratch, kept between searches.
     static constexpr size_t kNeighbourCount = 6;
-    struct SearchStep {
-        int position;
-        int distance;
-    };
     // Per position, its neighbours' positions in the order neighbours() gives
     // them, -1 where no cell is: six per position, built with the cells.
     std::vector<int> m_pathSteps;
@@ -374,8 +389,14 @@ private:
     CellPos cellOfPosition(int position) const {
         return {position / m_geometry.width(), position % m_geometry.width()};
     }
+    // Per position, what the search with base m_pathBase found there: below
+    // the base, not reached (an older search); the base itself, a ball; base
+    // + d, the distance d from the target. Each search starts a new base
+    // instead of clearing the grid.
     mutable std::vector<int> m_pathDistance;
-    mutable std::vector<SearchStep> m_pathQueue;
+    mutable int m_pathBase = 0;
+    // The positions reached, in the order reached; each at most once.
+    mutable std::vector<int> m_pathQueue;
     std::vector<CellPos> m_movePath;
     // What `updates` updates of dtMs do besides the balls, the cells, the
     // shake and the end steps: the streak meter, the idle and level clocks,
@@ -425,6 +446,7 @@ private:
     // so a collection reads only those cells.
     bool m_activePatchable = false;
     std::vector<CellPos> m_activated;
+    std::vector<ActiveBall> m_activeMerged;  // collectActiveBalls() scratch
     // The end steps of the last updateRules() changed nothing.
     bool m_endStepsQuiet = false;
     // The last updateRules() changed no ball's state and did not run the end

@@ -283,13 +283,11 @@ void CField::cleanCellDirectly(int row, int col) {
 void CField::chooseNewBalls() {
     std::vector<CellPos>& freeCells = m_freeCells;
     freeCells.clear();
-    std::fill(m_colors.begin(), m_colors.end(), -1);
+    // The scratch grid starts as the board's colours, kept beside the balls
+    // (-1 for free cells and holes alike).
+    std::copy(m_ballColors.begin(), m_ballColors.end(), m_colors.begin());
     for (const CellPos& cell : m_cells) {
-        if (const CBall* ball = ballOnCell(cell)) {
-            m_colors[static_cast<size_t>(index(cell.row, cell.col))] = ball->color();
-        } else {
-            freeCells.push_back(cell);
-        }
+        if (m_colors[static_cast<size_t>(index(cell.row, cell.col))] == -1) freeCells.push_back(cell);
     }
     const int n = countFromPercent(static_cast<double>(cellCount()) * kPercentFactor * m_newBallsPercent,
                                    static_cast<int>(freeCells.size()));

@@ -1,5 +1,6 @@
 // Picking up a ball, the path search with its preference for the path last
 // shown, the path preview and starting a move.
+#include <limits>
 #include <string>
 
 #include "game/rules/field.h"
@@ -53,13 +54,19 @@ void CField::deselectAll() {
 }
 
 bool CField::findPath(int fromRow, int fromCol, int toRow, int toCol, std::vector<CellPos>& out) const {
-    // Breadth-first from the target back to the start over a fresh distance
-    // grid: -1 a ball, 0 not reached, d the distance from the target (1 there).
-    // A cell is marked as a ball when the search first reaches it, so only the
-    // cells the search touches are read. Positions stand for cells, and each
-    // cell's neighbours come from m_pathSteps in the order neighbours() gives.
-    std::vector<int>& distance = m_pathDistance;
-    distance.assign(static_cast<size_t>(m_geometry.positionCount()), 0);
+    // Breadth-first from the target back to the start. A cell is marked as a
+    // ball when the search first reaches it, so only the cells the search
+    // touches are read. Positions stand for cells, and each cell's neighbours
+    // come from m_pathSteps in the order neighbours() gives.
+    const size_t positions = static_cast<size_t>(m_geometry.positionCount());
+    const int span = static_cast<int>(positions) + 2;  // more than any distance
+    if (m_pathDistance.size() != positions || m_pathBase > std::numeric_limits<int>::max() - 2 * span) {
+        m_pathDistance.assign(positions, 0);
+        m_pathBase = 0;
+    }
+    if (m_pathQueue.size() != positions) m_pathQueue.assign(positions, 0);
+    m_pathBase += span;
+    const int base = m_pathBase;
     if (!m_geometry.inRange(fromRow, fromCol)) return false;
     if (!cellExists(toRow, toCol)) return false;
     const int from = index(fromRow, fromCol);
@@ -71,33 +78,42 @@ bool CField::findPath(int fromRow, int fromCol, int toRow, int toCol, std::vecto
     // below the start's; every position that near was reached before the
     // start was (the search reaches one distance after the other), so the
     // search stops there.
-    std::vector<SearchStep>& queue = m_pathQueue;
-    queue.clear();
-    bool reached = false;
-    auto reach = [&](int position, int d) {
-        int& entry = distance[static_cast<size_t>(position)];
-        if (entry != 0) return;
-        if (position == from) {
-            entry = d;
-            reached = true;
-            return;
+    int* distance = m_pathDistance.data();
+    int* queue = m_pathQueue.data();
+    const int* balls = m_ballColors.data();
+    const int* steps = m_pathSteps.data();
+    size_t tail = 0;
+    const int target = index(toRow, toCol);
+    if (target == from) {
+        distance[target] = base + 1;
+    } else if (balls[target] != -1) {
+        return false;
+    } else {
+        distance[target] = base + 1;
+        queue[tail++] = target;
+        bool reached = false;
+        for (size_t head = 0; !reached && head < tail; ++head) {
+            const int at = queue[head];
+            const int next = distance[at] + 1;
+            const int* around = steps + static_cast<size_t>(at) * kNeighbourCount;
+            for (size_t k = 0; k < kNeighbourCount; ++k) {
+                const int n = around[k];
+                if (n < 0 || distance[n] >= base) continue;
+                if (n == from) {
+                    distance[n] = next;
+                    reached = true;
+                    break;
+                }
+                if (balls[n] != -1) {
+                    distance[n] = base;
+                    continue;
+                }
+                distance[n] = next;
+                queue[tail++] = n;
+            }
         }
-        if (m_field[static_cast<size_t>(position)]) {
-            entry = -1;
-            return;
-        }
-        entry = d;
-        queue.push_back({position, d});
-    };
-    reach(index(toRow, toCol), 1);
-    for (size_t head = 0; !reached && head < queue.size(); ++head) {
-        const SearchStep step = queue[head];
-        const int* next = &m_pathSteps[static_cast<size_t>(step.position) * kNeighbourCount];
-        for (size_t k = 0; k < kNeighbourCount; ++k) {
-            if (next[k] >= 0) reach(next[k], step.distance + 1);
-        }
+        if (!reached) return false;
     }
-    if (!reached) return false;
 
     // Walk back down the distances from the start. Among equally short steps
     // the path last shown wins while it stays a valid next step; otherwise the
@@ -108,12 +124,12 @@ bool CField::findPath(int fromRow, int fromCol, int toRow, int toCol, std::vecto
     out.clear();
     out.push_back({fromRow, fromCol});
     int current = from;
-    for (int d = distance[static_cast<size_t>(from)]; d > 1; --d) {
+    for (int d = distance[from] - base; d > 1; --d) {
         int chosen = -1;
         bool followShown = false;
-        const int* next = &m_pathSteps[static_cast<size_t>(current) * kNeighbourCount];
+        const int* next = steps + static_cast<size_t>(current) * kNeighbourCount;
         for (size_t k = 0; k < kNeighbourCount; ++k) {
-            if (next[k] < 0 || distance[static_cast<size_t>(next[k])] != d - 1) continue;
+            if (next[k] < 0 || distance[next[k]] != base + d - 1) continue;
             if (chosen < 0) chosen = next[k];
             if (shown < m_lastPath.size() && m_lastPath[shown] == cellOf(next[k])) followShown = true;
         }
@@ -175,6 +191,7 @@ bool CField::moveSelectedTo(int row, int col) {
     std::vector<CellPos>& path = m_movePath;
     if (findPath(from.row, from.col, row, col, path)) {
         if (m_undoEnabled) m_undo = UndoPoint{snapshot(), m_lineStreak};
+        ball->reserveWaypoints(ball->waypoints().size() + path.size() - 1);
         for (size_t i = 1; i < path.size(); ++i) {
             Vec4 waypoint = cellCentre(path[i].row, path[i].col);
             waypoint.w = 0.0f;

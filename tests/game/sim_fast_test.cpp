@@ -341,3 +341,167 @@ TEST(SimMeasuringMode, TheColoursKeptBesideTheBallsFollowThem) {
         EXPECT_EQ(firstColourMismatch(*field), "") << "level " << numbers[i] << " restored";
     }
 }
+
+namespace {
+
+// Everything of every ball an update can touch, and the board's clocks.
+struct BallLook {
+    int position = 0;
+    int state = 0;
+    float scale = 0.0f;
+    float alpha = 0.0f;
+    float timer = 0.0f;
+    float size = 0.0f;
+    Vec4 at;
+};
+
+struct Still {
+    int updates = 0;
+    int state = 0;
+    std::vector<BallLook> balls;
+    int idle = 0;
+    int time = 0;
+    int score = 0;
+    float meter = 0.0f;
+    float alpha = 0.0f;
+    size_t shakes = 0;
+    unsigned int random = 0;
+};
+
+Still still(const CField& field, int updates) {
+    Still s;
+    s.updates = updates;
+    s.state = field.state();
+    for (const CellPos& cell : field.cells()) {
+        const CBall* ball = field.ballAt(cell);
+        if (!ball) continue;
+        s.balls.push_back({field.geometry().indexOf(cell.row, cell.col), ball->state(), ball->scale(), ball->alpha(),
+                           ball->timer(), ball->size(), ball->position()});
+    }
+    s.idle = field.idleTime();
+    s.time = field.statTimeOnLevel();
+    s.score = field.score();
+    s.meter = field.streakMeter();
+    s.alpha = field.newCellsAlpha();
+    s.shakes = field.shaker().pendingOffsets();
+    s.random = Random::state();
+    return s;
+}
+
+struct Waits {
+    std::vector<Still> stills;
+    // Updates taken in calls that ran several while a ball grew in or
+    // exploded and none rolled.
+    int waitedAtOnce = 0;
+    bool grewAtOnce = false;
+    bool explodedAtOnce = false;
+};
+
+// A line, then moves that bring new balls, each growing in after its own
+// wait, on a small board. Measuring mode's calls that run many updates, or
+// one update per call; a look after every call.
+Waits playWithNewBalls(bool manyAtOnce) {
+    auto field = makePlayBoard(nullptr, 10);
+    field->putBall(4, 0, 1);
+    field->putBall(4, 1, 1);
+    field->putBall(0, 0, 1);
+    Waits result;
+    int updates = 0;
+    auto runUntilRest = [&] {
+        for (int calls = 0; !field->atRest() && calls < 2000; ++calls) {
+            bool growing = false;
+            bool exploding = false;
+            bool rolling = false;
+            for (const CellPos& cell : field->cells()) {
+                const CBall* ball = field->ballAt(cell);
+                if (!ball) continue;
+                growing = growing || ball->state() == CBall::Appearing;
+                exploding = exploding || ball->state() == CBall::Exploding;
+                rolling = rolling || ball->state() == CBall::Moving;
+            }
+            const int ran = manyAtOnce ? field->updateRulesWhileQuiet(16.0f, 1000) : (field->updateRules(16.0f), 1);
+            if (ran > 1 && !rolling && (growing || exploding)) {
+                result.waitedAtOnce += ran;
+                result.grewAtOnce = result.grewAtOnce || growing;
+                result.explodedAtOnce = result.explodedAtOnce || exploding;
+            }
+            updates += ran;
+            result.stills.push_back(still(*field, updates));
+        }
+    };
+    runUntilRest();
+    for (int move = 0; move < 6; ++move) {
+        CellPos from{-1, -1};
+        CellPos to{-1, -1};
+        if (move == 0) {
+            from = {0, 0};
+            to = {4, 2};  // the line
+        } else {
+            // The first ball in row order to the last free cell it reaches.
+            std::vector<CellPos> path;
+            for (const CellPos& cell : field->cells()) {
+                if (!field->ballAt(cell) || from.row >= 0) continue;
+                for (auto it = field->cells().rbegin(); it != field->cells().rend(); ++it) {
+                    if (field->ballAt(*it) || !field->findPath(cell.row, cell.col, it->row, it->col, path)) continue;
+                    from = cell;
+                    to = *it;
+                    break;
+                }
+            }
+        }
+        if (from.row < 0) break;
+        EXPECT_GE(field->pickUp(from.row, from.col), 0);
+        EXPECT_TRUE(field->moveSelectedTo(to.row, to.col));
+        field->clearSelection();
+        runUntilRest();
+    }
+    return result;
+}
+
+}  // namespace
+
+// Balls growing in and exploding, with nothing rolling, are run to the next
+// change of any ball's state in one call: every ball, the clocks, the score,
+// the meter, the fade, the shake and the random numbers must be where that
+// many single updates leave them.
+TEST(SimMeasuringMode, AQuietStretchEndsWhereItsUpdatesEnd) {
+    const Waits many = playWithNewBalls(true);
+    const Waits single = playWithNewBalls(false);
+    ASSERT_GT(many.waitedAtOnce, 50);
+    EXPECT_TRUE(many.grewAtOnce);
+    EXPECT_TRUE(many.explodedAtOnce);
+    ASSERT_FALSE(single.stills.empty());
+    EXPECT_EQ(many.stills.back().updates, single.stills.back().updates);
+    size_t s = 0;
+    for (const Still& m : many.stills) {
+        while (s < single.stills.size() && single.stills[s].updates < m.updates) ++s;
+        ASSERT_LT(s, single.stills.size()) << "update " << m.updates;
+        const Still& expected = single.stills[s];
+        ASSERT_EQ(expected.updates, m.updates);
+        const std::string at = "update " + std::to_string(m.updates);
+        EXPECT_EQ(m.state, expected.state) << at;
+        ASSERT_EQ(m.balls.size(), expected.balls.size()) << at;
+        for (size_t b = 0; b < m.balls.size(); ++b) {
+            const BallLook& got = m.balls[b];
+            const BallLook& want = expected.balls[b];
+            const std::string ball = at + " position " + std::to_string(want.position);
+            EXPECT_EQ(got.position, want.position) << ball;
+            EXPECT_EQ(got.state, want.state) << ball;
+            EXPECT_EQ(got.scale, want.scale) << ball;
+            EXPECT_EQ(got.alpha, want.alpha) << ball;
+            EXPECT_EQ(got.timer, want.timer) << ball;
+            EXPECT_EQ(got.size, want.size) << ball;
+            EXPECT_EQ(got.at.x, want.at.x) << ball;
+            EXPECT_EQ(got.at.y, want.at.y) << ball;
+            EXPECT_EQ(got.at.z, want.at.z) << ball;
+        }
+        EXPECT_EQ(m.idle, expected.idle) << at;
+        EXPECT_EQ(m.time, expected.time) << at;
+        EXPECT_EQ(m.score, expected.score) << at;
+        EXPECT_EQ(m.meter, expected.meter) << at;
+        EXPECT_EQ(m.alpha, expected.alpha) << at;
+        EXPECT_EQ(m.shakes, expected.shakes) << at;
+        EXPECT_EQ(m.random, expected.random) << at;
+        if (::testing::Test::HasFailure()) return;  // the first difference says it all
+    }
+}

@@ -2,6 +2,7 @@
 // that a seed fixes what it does.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,69 @@ TEST(SimPlayers, AViewKeptAcrossChangesAnswersAsAFreshOne) {
             }
         }
     }
+}
+
+// A kept view reads only the cells the board noted as changed since; when the
+// board's list of changes has started over since that read, it must read
+// every cell again.
+TEST(SimPlayers, AViewKeptWhileTheBoardsChangeListStartsOverReadsEveryCell) {
+    auto field = boardWith({{{4, 4}, kRed}, {{2, 2}, kBlue}});
+    BoardView kept;
+    kept.read(*field);
+    const unsigned round = field->colourChangeRound();
+    // A move the new list will not hold; then a ball rolled to and fro,
+    // unread, until the list has started over and grown again past where
+    // the view stopped.
+    ASSERT_TRUE(field->pickUp(2, 2) >= 0 && field->moveSelectedTo(6, 3));
+    settle(*field);
+    CellPos at{4, 4};
+    int movesAfter = 0;
+    for (int move = 0; movesAfter < 4; ++move) {
+        if (field->colourChangeRound() != round) ++movesAfter;
+        const CellPos to = move % 2 == 0 ? CellPos{0, 0} : CellPos{4, 4};
+        ASSERT_GE(field->pickUp(at.row, at.col), 0) << "move " << move;
+        ASSERT_TRUE(field->moveSelectedTo(to.row, to.col)) << "move " << move;
+        settle(*field);
+        at = to;
+    }
+    ASSERT_NE(field->putBall(4, 5, kRed), nullptr);
+    kept.read(*field);
+    BoardView fresh;
+    fresh.read(*field);
+    for (const CellPos& cell : field->cells()) {
+        EXPECT_EQ(kept.colorAt(cell), fresh.colorAt(cell)) << cell.row << "," << cell.col;
+        EXPECT_EQ(kept.canMove(cell), fresh.canMove(cell)) << cell.row << "," << cell.col;
+    }
+    std::vector<int> keptCells, freshCells;
+    std::vector<uint32_t> keptColors, freshColors;
+    kept.lineChances(keptCells, keptColors);
+    fresh.lineChances(freshCells, freshColors);
+    EXPECT_EQ(keptCells, freshCells);
+    EXPECT_EQ(keptColors, freshColors);
+}
+
+// A new board built where the last one stood is read afresh, not from the
+// old board's list of changes.
+TEST(SimPlayers, AViewReadsANewBoardAtTheSameAddressAfresh) {
+    const LevelDescription level = makeLevel(9, 9, uniformMap(9, 9, '0'));
+    FieldOptions options;
+    options.seed = 1;
+    alignas(CField) unsigned char storage[sizeof(CField)];
+    CField* first = new (storage) CField(level, 1, options);
+    first->putBall(4, 4, kRed);
+    first->putBall(2, 2, kBlue);
+    BoardView kept;
+    kept.read(*first);
+    first->~CField();
+    CField* second = new (storage) CField(level, 1, options);
+    for (int col = 0; col < 6; ++col) second->putBall(0, col, col % 2 == 0 ? kRed : kBlue);
+    kept.read(*second);
+    BoardView fresh;
+    fresh.read(*second);
+    for (const CellPos& cell : second->cells()) {
+        EXPECT_EQ(kept.colorAt(cell), fresh.colorAt(cell)) << cell.row << "," << cell.col;
+    }
+    second->~CField();
 }
 
 TEST(SimPlayers, NoMoveWhenNoBallCanRoll) {

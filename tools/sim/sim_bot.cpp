@@ -139,6 +139,8 @@ void FreeAreas::split(int area, const int* seeds, int arcs, const std::vector<in
                 ++pending[piece];
                 continue;
             }
+            // Most cells met again are the search's own: nothing to join.
+            if (seen == base + search) continue;
             const int other = groupOf(seen - base);
             if (other != piece) {
                 group[other] = piece;

@@ -110,12 +110,27 @@ void BoardView::read(const CField& field) {
     m_changed.clear();
     // Only the colours are read here: whether a ball may be picked up is
     // asked of the board when a bot wants to know, and most balls on a full
-    // board have nowhere to go anyway.
+    // board have nowhere to go anyway. Of the board read last time only the
+    // positions it noted as changed since are looked at, in row order as a
+    // walk over every cell would meet them.
+    const std::vector<int>& noted = field.colourChanges();
+    const std::vector<int>* looked = &m_cellPositions;
+    if (!fresh && m_readSerial == field.boardSerial() && m_readRound == field.colourChangeRound() &&
+        m_readChanges <= noted.size()) {
+        m_touched.assign(noted.begin() + static_cast<std::ptrdiff_t>(m_readChanges), noted.end());
+        std::sort(m_touched.begin(), m_touched.end());
+        m_touched.erase(std::unique(m_touched.begin(), m_touched.end()), m_touched.end());
+        looked = &m_touched;
+    }
+    m_readSerial = field.boardSerial();
+    m_readRound = field.colourChangeRound();
+    m_readChanges = noted.size();
     int* colors = m_colors.data();
     const int* steps = m_steps.data();
-    for (int p : m_cellPositions) {
+    for (int p : *looked) {
         const int color = field.ballColorAtIndex(p);
         if (colors[p] == color) continue;
+        if (!fresh && colors[p] == -2) continue;  // not a cell
         if (!fresh && (colors[p] == -1) != (color == -1)) {
             // The cells beside p gain or lose a free neighbour.
             for (int d = 0; d < kDirections; ++d) {
@@ -279,41 +294,47 @@ void BoardView::lineChances(std::vector<int>& cells, std::vector<uint32_t>& colo
 }
 
 uint32_t BoardView::chancesAt(int t, int axisIndex) const {
-    auto entryAt = [&](int position) { return position < 0 ? -2 : m_colors[static_cast<size_t>(position)]; };
+    const int* colors = m_colors.data();
+    const int* steps = m_steps.data();
+    auto entryAt = [colors](int position) { return position < 0 ? -2 : colors[position]; };
     const Axis& axis = kLineAxes[static_cast<size_t>(axisIndex)];
+    const int directions[2] = {static_cast<int>(axis.first), static_cast<int>(axis.opposite)};
+    const int* around = steps + static_cast<size_t>(t) * kDirections;
     // A line through the cell needs a ball beside it on the axis.
-    if (entryAt(m_steps[static_cast<size_t>(t * kDirections + static_cast<int>(axis.first))]) < 0 &&
-        entryAt(m_steps[static_cast<size_t>(t * kDirections + static_cast<int>(axis.opposite))]) < 0) {
-        return 0;
-    }
+    if (entryAt(around[directions[0]]) < 0 && entryAt(around[directions[1]]) < 0) return 0;
     // Special balls next to the cell join any colour; the first regular ball
-    // beyond them on each side names the colour a line could have.
-    int specials = 0;
+    // beyond them on each side names the colour a line could have, and the
+    // balls after it that join that colour carry its run on. One walk per
+    // side gives both.
+    int specials[2] = {0, 0};
     int named[2] = {-1, -1};
-    int side = 0;
-    for (AxisStep direction : {axis.first, axis.opposite}) {
-        const int d = static_cast<int>(direction);
-        int next = m_steps[static_cast<size_t>(t * kDirections + d)];
+    int beyond[2] = {0, 0};
+    for (int side = 0; side < 2; ++side) {
+        const int d = directions[side];
+        int next = around[d];
         int entry = entryAt(next);
         while (entry >= 0 && CBall::isSpecial(entry)) {
-            ++specials;
-            next = m_steps[static_cast<size_t>(next * kDirections + d)];
+            ++specials[side];
+            next = steps[static_cast<size_t>(next) * kDirections + static_cast<size_t>(d)];
             entry = entryAt(next);
         }
-        if (entry >= 0) named[side] = entry;
-        ++side;
+        if (entry < 0) continue;
+        named[side] = entry;
+        for (next = steps[static_cast<size_t>(next) * kDirections + static_cast<size_t>(d)];
+             matches(entryAt(next), entry); next = steps[static_cast<size_t>(next) * kDirections + static_cast<size_t>(d)]) {
+            ++beyond[side];
+        }
     }
-    if (1 + specials >= kMinLine) return ~0u;
+    if (1 + specials[0] + specials[1] >= kMinLine) return ~0u;
     uint32_t mask = 0;
     for (int color : named) {
         if (color < 0 || (mask & (1u << color))) continue;
+        // Per side, the specials, and the named ball with the run after it
+        // when it names this colour.
         int run = 1;
-        for (AxisStep direction : {axis.first, axis.opposite}) {
-            const int d = static_cast<int>(direction);
-            for (int next = m_steps[static_cast<size_t>(t * kDirections + d)]; matches(entryAt(next), color);
-                 next = m_steps[static_cast<size_t>(next * kDirections + d)]) {
-                ++run;
-            }
+        for (int side = 0; side < 2; ++side) {
+            run += specials[side];
+            if (named[side] == color) run += 1 + beyond[side];
         }
         if (run >= kMinLine) mask |= 1u << color;
     }

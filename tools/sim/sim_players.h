@@ -111,6 +111,11 @@ private:
     // One bit per position, set where m_chances is not 0.
     std::vector<uint64_t> m_chanceWords;
     std::vector<int> m_changed;
+    // Where in the board's list of colour changes this view stopped reading.
+    unsigned m_readSerial = 0;
+    unsigned m_readRound = 0;
+    size_t m_readChanges = 0;
+    std::vector<int> m_touched;
     // Per position and axis, the read that last worked its chances out.
     std::vector<int> m_refreshed;
     int m_refreshRound = 0;
