@@ -152,6 +152,18 @@ void CField::buildCells(const LevelDescription& level, std::vector<CellPos>& loc
     };
     stepTable(m_pathSteps, kNeighbourCount,
               [this](CellPos cell, size_t d) { return m_geometry.neighbours(cell.row, cell.col)[d]; });
+    // The path search's bit layout; every cell starts free.
+    const int middle = m_geometry.middleRow();
+    m_bitStride = static_cast<size_t>(m_geometry.width() + middle + 1);
+    m_bitWords = (static_cast<size_t>(m_geometry.rows()) * m_bitStride + 63) / 64;
+    m_positionBit.assign(static_cast<size_t>(positions), -1);
+    m_freeBits.assign(m_bitWords, 0);
+    for (const CellPos& cell : m_cells) {
+        const size_t bit = static_cast<size_t>(cell.row) * m_bitStride +
+                           static_cast<size_t>(cell.col + (cell.row < middle ? middle - cell.row : 0));
+        m_positionBit[static_cast<size_t>(index(cell.row, cell.col))] = static_cast<int>(bit);
+        m_freeBits[bit / 64] |= uint64_t{1} << (bit % 64);
+    }
     stepTable(m_axisSteps, kAxisStepCount,
               [this](CellPos cell, size_t d) { return m_geometry.step(cell, static_cast<AxisStep>(d)); });
 }
@@ -806,6 +818,11 @@ CBall* CField::setSlot(int position, std::unique_ptr<CBall> ball) {
         }
         m_colourChanges.push_back(position);
         kept = color;
+    }
+    if (const int bit = m_positionBit[static_cast<size_t>(position)]; bit >= 0) {
+        const uint64_t mask = uint64_t{1} << (bit % 64);
+        uint64_t& word = m_freeBits[static_cast<size_t>(bit) / 64];
+        word = ball ? word & ~mask : word | mask;
     }
     m_field[static_cast<size_t>(position)] = std::move(ball);
     return m_field[static_cast<size_t>(position)].get();

@@ -6,6 +6,8 @@
 // a FieldHost.
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -389,14 +391,23 @@ private:
     CellPos cellOfPosition(int position) const {
         return {position / m_geometry.width(), position % m_geometry.width()};
     }
-    // Per position, what the search with base m_pathBase found there: below
-    // the base, not reached (an older search); the base itself, a ball; base
-    // + d, the distance d from the target. Each search starts a new base
-    // instead of clearing the grid.
-    mutable std::vector<int> m_pathDistance;
-    mutable int m_pathBase = 0;
-    // The positions reached, in the order reached; each at most once.
-    mutable std::vector<int> m_pathQueue;
+    // The path search works on bit sets of the cells laid out so that every
+    // neighbour is one fixed shift away: a cell (row, col) is bit
+    // row * m_bitStride + col + (rows above the middle: middle row - row), with
+    // an empty column between rows. m_positionBit maps a position to its bit
+    // (-1 for positions that are no cell); m_freeBits holds the cells without
+    // a ball, kept by setSlot; m_pathLayers holds the cells of each distance
+    // from the target of the last search, one set after the other.
+    std::vector<int> m_positionBit;
+    size_t m_bitStride = 0;
+    size_t m_bitWords = 0;
+    std::vector<uint64_t> m_freeBits;
+    mutable std::vector<uint64_t> m_pathLayers;
+    mutable std::vector<uint64_t> m_pathReached;  // every layer so far
+    bool inPathLayer(size_t layer, int position) const {
+        const int bit = m_positionBit[static_cast<size_t>(position)];
+        return bit >= 0 && ((m_pathLayers[layer * m_bitWords + static_cast<size_t>(bit) / 64] >> (bit % 64)) & 1u);
+    }
     std::vector<CellPos> m_movePath;
     // What `updates` updates of dtMs do besides the balls, the cells, the
     // shake and the end steps: the streak meter, the idle and level clocks,

@@ -1,6 +1,7 @@
 // Picking up a ball, the path search with its preference for the path last
 // shown, the path preview and starting a move.
-#include <limits>
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "game/rules/field.h"
@@ -53,83 +54,96 @@ void CField::deselectAll() {
     m_selectedCell = {-1, -1};
 }
 
-bool CField::findPath(int fromRow, int fromCol, int toRow, int toCol, std::vector<CellPos>& out) const {
-    // Breadth-first from the target back to the start. A cell is marked as a
-    // ball when the search first reaches it, so only the cells the search
-    // touches are read. Positions stand for cells, and each cell's neighbours
-    // come from m_pathSteps in the order neighbours() gives.
-    const size_t positions = static_cast<size_t>(m_geometry.positionCount());
-    const int span = static_cast<int>(positions) + 2;  // more than any distance
-    if (m_pathDistance.size() != positions || m_pathBase > std::numeric_limits<int>::max() - 2 * span) {
-        m_pathDistance.assign(positions, 0);
-        m_pathBase = 0;
+namespace {
+
+// dst |= src with every bit moved `by` places up (towards higher bits).
+void orShiftedUp(const uint64_t* src, size_t words, size_t by, uint64_t* dst) {
+    const size_t whole = by / 64, part = by % 64;
+    for (size_t i = words; i-- > whole;) {
+        uint64_t moved = src[i - whole] << part;
+        if (part != 0 && i > whole) moved |= src[i - whole - 1] >> (64 - part);
+        dst[i] |= moved;
     }
-    if (m_pathQueue.size() != positions) m_pathQueue.assign(positions, 0);
-    m_pathBase += span;
-    const int base = m_pathBase;
+}
+
+// dst |= src with every bit moved `by` places down.
+void orShiftedDown(const uint64_t* src, size_t words, size_t by, uint64_t* dst) {
+    const size_t whole = by / 64, part = by % 64;
+    for (size_t i = 0; i + whole < words; ++i) {
+        uint64_t moved = src[i + whole] >> part;
+        if (part != 0 && i + whole + 1 < words) moved |= src[i + whole + 1] << (64 - part);
+        dst[i] |= moved;
+    }
+}
+
+}  // namespace
+
+bool CField::findPath(int fromRow, int fromCol, int toRow, int toCol, std::vector<CellPos>& out) const {
+    // Breadth-first from the target back to the start, a whole distance at a
+    // time: the cells one step further are the current ones shifted towards
+    // each of the six neighbours, less balls and cells already reached. The
+    // search stops at the distance where the start (which holds the picked
+    // ball, and does not block itself) is among them; every distance below
+    // it is then complete, and the walk back reads only those.
     if (!m_geometry.inRange(fromRow, fromCol)) return false;
     if (!cellExists(toRow, toCol)) return false;
     const int from = index(fromRow, fromCol);
-
-    // A queue: steps are taken from the front (head) and added at the back.
-    // A position is settled when first reached: breadth-first, that is its
-    // distance, and a ball there is marked and goes no further (the picked
-    // ball does not block itself). The walk below reads only distances
-    // below the start's; every position that near was reached before the
-    // start was (the search reaches one distance after the other), so the
-    // search stops there.
-    int* distance = m_pathDistance.data();
-    int* queue = m_pathQueue.data();
-    const int* balls = m_ballColors.data();
-    const int* steps = m_pathSteps.data();
-    size_t tail = 0;
     const int target = index(toRow, toCol);
-    if (target == from) {
-        distance[target] = base + 1;
-    } else if (balls[target] != -1) {
-        return false;
-    } else {
-        distance[target] = base + 1;
-        queue[tail++] = target;
-        bool reached = false;
-        for (size_t head = 0; !reached && head < tail; ++head) {
-            const int at = queue[head];
-            const int next = distance[at] + 1;
-            const int* around = steps + static_cast<size_t>(at) * kNeighbourCount;
-            for (size_t k = 0; k < kNeighbourCount; ++k) {
-                const int n = around[k];
-                if (n < 0 || distance[n] >= base) continue;
-                if (n == from) {
-                    distance[n] = next;
-                    reached = true;
-                    break;
-                }
-                if (balls[n] != -1) {
-                    distance[n] = base;
-                    continue;
-                }
-                distance[n] = next;
-                queue[tail++] = n;
+    const size_t words = m_bitWords;
+    size_t steps = 0;  // from the start to the target
+    if (target != from) {
+        if (m_ballColors[static_cast<size_t>(target)] != -1) return false;
+        const int fromBit = m_positionBit[static_cast<size_t>(from)];
+        if (fromBit < 0) return false;
+        const size_t fromWord = static_cast<size_t>(fromBit) / 64;
+        const uint64_t fromMask = uint64_t{1} << (fromBit % 64);
+        const int targetBit = m_positionBit[static_cast<size_t>(target)];
+        // Layer 0 is the target; each layer after it the cells one step
+        // further, as far as the start.
+        m_pathLayers.assign(2 * words, 0);
+        m_pathLayers[static_cast<size_t>(targetBit) / 64] |= uint64_t{1} << (targetBit % 64);
+        m_pathReached.assign(m_pathLayers.begin(), m_pathLayers.begin() + static_cast<std::ptrdiff_t>(words));
+        uint64_t* reached = m_pathReached.data();
+        const size_t stride = m_bitStride;
+        for (size_t layer = 0;; ++layer) {
+            m_pathLayers.resize((layer + 2) * words);
+            const uint64_t* current = m_pathLayers.data() + layer * words;
+            uint64_t* next = m_pathLayers.data() + (layer + 1) * words;
+            std::fill(next, next + words, 0);
+            for (const size_t by : {size_t{1}, stride - 1, stride}) {
+                orShiftedUp(current, words, by, next);
+                orShiftedDown(current, words, by, next);
             }
+            if (next[fromWord] & fromMask) {
+                steps = layer + 1;
+                break;
+            }
+            uint64_t any = 0;
+            for (size_t w = 0; w < words; ++w) {
+                next[w] &= m_freeBits[w] & ~reached[w];
+                reached[w] |= next[w];
+                any |= next[w];
+            }
+            if (any == 0) return false;
         }
-        if (!reached) return false;
     }
 
     // Walk back down the distances from the start. Among equally short steps
     // the path last shown wins while it stays a valid next step; otherwise the
     // first neighbour in the fixed order. shown indexes the part of that path
     // still ahead.
+    const int* stepsAround = m_pathSteps.data();
     const auto cellOf = [this](int position) { return m_geometry.cellOf(position); };
     size_t shown = 1;
     out.clear();
     out.push_back({fromRow, fromCol});
     int current = from;
-    for (int d = distance[from] - base; d > 1; --d) {
+    for (size_t layer = steps; layer-- > 0;) {
         int chosen = -1;
         bool followShown = false;
-        const int* next = steps + static_cast<size_t>(current) * kNeighbourCount;
+        const int* next = stepsAround + static_cast<size_t>(current) * kNeighbourCount;
         for (size_t k = 0; k < kNeighbourCount; ++k) {
-            if (next[k] < 0 || distance[next[k]] != base + d - 1) continue;
+            if (next[k] < 0 || !inPathLayer(layer, next[k])) continue;
             if (chosen < 0) chosen = next[k];
             if (shown < m_lastPath.size() && m_lastPath[shown] == cellOf(next[k])) followShown = true;
         }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
+#include <map>
+#include <random>
 
 #include "field_test_support.h"
 
@@ -173,6 +176,92 @@ TEST(FieldMoves, PathsAreShortestAndRunAroundHolesNeverThroughThem) {
     }
     // Along row 3 to its end, through (4, 8), and back along row 5.
     EXPECT_EQ(path.size(), 17u);
+}
+
+// The path search as the rule says it, one cell at a time: distances from
+// the target over free cells (the start, holding the picked ball, ends the
+// search), then from the start each step to the first neighbour, in the
+// fixed order, one step nearer. A ball's own cell is a path of one cell.
+bool plainPath(const CField& field, CellPos from, CellPos to, std::vector<CellPos>& out) {
+    if (!field.cellExists(to.row, to.col) || !field.cellExists(from.row, from.col)) return false;
+    if (from == to) {
+        out = {from};
+        return true;
+    }
+    if (field.ballAt(to)) return false;
+    std::map<std::pair<int, int>, int> distance{{{to.row, to.col}, 0}};
+    std::deque<CellPos> queue{to};
+    bool reached = false;
+    while (!queue.empty() && !reached) {
+        const CellPos at = queue.front();
+        queue.pop_front();
+        for (const CellPos& n : field.geometry().neighbours(at.row, at.col)) {
+            if (!field.cellExists(n.row, n.col) || distance.count({n.row, n.col})) continue;
+            if (n == from) {
+                distance[{n.row, n.col}] = distance[{at.row, at.col}] + 1;
+                reached = true;
+                break;
+            }
+            if (field.ballAt(n)) continue;
+            distance[{n.row, n.col}] = distance[{at.row, at.col}] + 1;
+            queue.push_back(n);
+        }
+    }
+    if (!reached) return false;
+    out = {from};
+    for (int d = distance[{from.row, from.col}]; d > 0; --d) {
+        for (const CellPos& n : field.geometry().neighbours(out.back().row, out.back().col)) {
+            const auto it = distance.find({n.row, n.col});
+            if (it != distance.end() && it->second == d - 1) {
+                out.push_back(n);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+TEST(FieldMoves, PathsAreThoseOfAPlainBreadthFirstSearchOnCrowdedBoards) {
+    struct Case {
+        const char* what;
+        int rows, width;
+        bool holes;
+    };
+    const Case cases[] = {
+        {"the 9 by 9 board", 9, 9, false},
+        {"a board with holes", 15, 15, true},
+        {"rows longer than a machine word of cells", 61, 61, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mt19937 random(static_cast<unsigned>(c.rows * 131 + c.width));
+        std::string map = uniformMap(c.rows, c.width, '0');
+        if (c.holes) {
+            for (char& ch : map) {
+                if (random() % 7 == 0) ch = ' ';
+            }
+        }
+        auto field = makeField(makeLevel(c.rows, c.width, map), nullptr);
+        finishIntro(*field);
+        std::vector<CellPos> cells = field->cells();
+        for (const CellPos& cell : cells) {
+            if (random() % 100 < 40) field->putBall(cell.row, cell.col, 1);
+        }
+        int paths = 0;
+        for (int pair = 0; pair < 400; ++pair) {
+            const CellPos from = cells[random() % cells.size()];
+            const CellPos to = cells[random() % cells.size()];
+            std::vector<CellPos> found;
+            std::vector<CellPos> expected;
+            const bool ok = field->findPath(from.row, from.col, to.row, to.col, found);
+            ASSERT_EQ(ok, plainPath(*field, from, to, expected))
+                << from.row << "," << from.col << " to " << to.row << "," << to.col;
+            if (!ok) continue;
+            ++paths;
+            EXPECT_EQ(found, expected) << from.row << "," << from.col << " to " << to.row << "," << to.col;
+        }
+        EXPECT_GT(paths, 40) << "enough of the pairs are joined to say something";
+    }
 }
 
 TEST(FieldMoves, ThePathShownWhilePointingIsTheOneTaken) {
