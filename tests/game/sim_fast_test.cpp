@@ -147,20 +147,64 @@ TEST(SimMeasuringMode, ACellSetDirtyFromOutsideKeepsTheLevelGoing) {
 
 namespace {
 
+// The board's clocks and counters that every update may move, and the
+// random numbers drawn so far.
+struct BoardClocks {
+    int idle = 0;
+    int time = 0;
+    int score = 0;
+    float meter = 0.0f;
+    float alpha = 0.0f;
+    size_t shakes = 0;
+    unsigned int random = 0;
+
+    static BoardClocks of(const CField& field) {
+        BoardClocks c;
+        c.idle = field.idleTime();
+        c.time = field.statTimeOnLevel();
+        c.score = field.score();
+        c.meter = field.streakMeter();
+        c.alpha = field.newCellsAlpha();
+        c.shakes = field.shaker().pendingOffsets();
+        c.random = Random::state();
+        return c;
+    }
+    void expectSameAs(const BoardClocks& want, const std::string& at) const {
+        EXPECT_EQ(idle, want.idle) << at;
+        EXPECT_EQ(time, want.time) << at;
+        EXPECT_EQ(score, want.score) << at;
+        EXPECT_EQ(meter, want.meter) << at;
+        EXPECT_EQ(alpha, want.alpha) << at;
+        EXPECT_EQ(shakes, want.shakes) << at;
+        EXPECT_EQ(random, want.random) << at;
+    }
+};
+
+// Pairs every look of a run that took many updates per call with the look
+// of the one-update-per-call run at the same update, and compares the two;
+// both runs must end at the same update.
+template <typename Look, typename Compare>
+void compareAtTheSameUpdates(const std::vector<Look>& many, const std::vector<Look>& single, Compare compare) {
+    ASSERT_FALSE(single.empty());
+    EXPECT_EQ(many.back().updates, single.back().updates);
+    size_t s = 0;
+    for (const Look& m : many) {
+        while (s < single.size() && single[s].updates < m.updates) ++s;
+        ASSERT_LT(s, single.size()) << "update " << m.updates;
+        ASSERT_EQ(single[s].updates, m.updates);
+        compare(m, single[s], "update " + std::to_string(m.updates));
+        if (::testing::Test::HasFailure()) return;  // the first difference says it all
+    }
+}
+
 // What can change between two moves, seen at one update.
 struct Glimpse {
     int updates = 0;
     int state = 0;
     Vec4 rolling;  // the ball on its way; zero when none
     size_t waypoints = 0;
-    int idle = 0;
-    int time = 0;
-    int score = 0;
-    float meter = 0.0f;
-    float alpha = 0.0f;
     float grownScale = 0.0f;  // the ball grown in at (2, 2); zero when none
-    size_t shakes = 0;
-    unsigned int random = 0;
+    BoardClocks clocks;
 };
 
 Glimpse glimpse(const CField& field, int updates, CellPos rollingTo) {
@@ -171,15 +215,8 @@ Glimpse glimpse(const CField& field, int updates, CellPos rollingTo) {
         g.rolling = ball->position();
         g.waypoints = ball->waypoints().size();
     }
-    g.idle = field.idleTime();
-    const FieldSnapshot snapshot = field.snapshot();
-    g.time = snapshot.statTimeOnLevel;
-    g.score = snapshot.score;
-    g.meter = field.streakMeter();
-    g.alpha = field.newCellsAlpha();
     if (const CBall* grown = field.ballAt(2, 2)) g.grownScale = grown->scale();
-    g.shakes = field.shaker().pendingOffsets();
-    g.random = Random::state();
+    g.clocks = BoardClocks::of(field);
     return g;
 }
 
@@ -247,29 +284,16 @@ TEST(SimMeasuringMode, AWholeJourneyEndsWhereItsUpdatesEnd) {
     ASSERT_GT(whole.rolledAtOnce, 20);
     EXPECT_TRUE(whole.meterRoseOnTheWay);
     EXPECT_TRUE(whole.shrankOnTheWay);
-    ASSERT_FALSE(single.glimpses.empty());
-    EXPECT_EQ(whole.glimpses.back().updates, single.glimpses.back().updates);
-    size_t s = 0;
-    for (const Glimpse& g : whole.glimpses) {
-        while (s < single.glimpses.size() && single.glimpses[s].updates < g.updates) ++s;
-        ASSERT_LT(s, single.glimpses.size()) << "update " << g.updates;
-        const Glimpse& expected = single.glimpses[s];
-        ASSERT_EQ(expected.updates, g.updates);
-        const std::string at = "update " + std::to_string(g.updates);
-        EXPECT_EQ(g.state, expected.state) << at;
-        EXPECT_EQ(g.rolling.x, expected.rolling.x) << at;
-        EXPECT_EQ(g.rolling.y, expected.rolling.y) << at;
-        EXPECT_EQ(g.rolling.z, expected.rolling.z) << at;
-        EXPECT_EQ(g.waypoints, expected.waypoints) << at;
-        EXPECT_EQ(g.idle, expected.idle) << at;
-        EXPECT_EQ(g.time, expected.time) << at;
-        EXPECT_EQ(g.score, expected.score) << at;
-        EXPECT_EQ(g.meter, expected.meter) << at;
-        EXPECT_EQ(g.alpha, expected.alpha) << at;
-        EXPECT_EQ(g.grownScale, expected.grownScale) << at;
-        EXPECT_EQ(g.shakes, expected.shakes) << at;
-        EXPECT_EQ(g.random, expected.random) << at;
-    }
+    compareAtTheSameUpdates(whole.glimpses, single.glimpses,
+                            [](const Glimpse& g, const Glimpse& expected, const std::string& at) {
+                                EXPECT_EQ(g.state, expected.state) << at;
+                                EXPECT_EQ(g.rolling.x, expected.rolling.x) << at;
+                                EXPECT_EQ(g.rolling.y, expected.rolling.y) << at;
+                                EXPECT_EQ(g.rolling.z, expected.rolling.z) << at;
+                                EXPECT_EQ(g.waypoints, expected.waypoints) << at;
+                                EXPECT_EQ(g.grownScale, expected.grownScale) << at;
+                                g.clocks.expectSameAs(expected.clocks, at);
+                            });
 }
 
 // A journey that would run past the updates left, or a board with more than
@@ -294,8 +318,8 @@ TEST(SimMeasuringMode, AJourneyIsOnlyTakenWholeWhenNothingElseMoves) {
     EXPECT_EQ(after.rolling.x, before.rolling.x);
     EXPECT_EQ(after.rolling.y, before.rolling.y);
     EXPECT_EQ(after.waypoints, before.waypoints);
-    EXPECT_EQ(after.idle, before.idle);
-    EXPECT_EQ(after.time, before.time);
+    EXPECT_EQ(after.clocks.idle, before.clocks.idle);
+    EXPECT_EQ(after.clocks.time, before.clocks.time);
 }
 
 namespace {
@@ -359,13 +383,7 @@ struct Still {
     int updates = 0;
     int state = 0;
     std::vector<BallLook> balls;
-    int idle = 0;
-    int time = 0;
-    int score = 0;
-    float meter = 0.0f;
-    float alpha = 0.0f;
-    size_t shakes = 0;
-    unsigned int random = 0;
+    BoardClocks clocks;
 };
 
 Still still(const CField& field, int updates) {
@@ -378,13 +396,7 @@ Still still(const CField& field, int updates) {
         s.balls.push_back({field.geometry().indexOf(cell.row, cell.col), ball->state(), ball->scale(), ball->alpha(),
                            ball->timer(), ball->size(), ball->position()});
     }
-    s.idle = field.idleTime();
-    s.time = field.statTimeOnLevel();
-    s.score = field.score();
-    s.meter = field.streakMeter();
-    s.alpha = field.newCellsAlpha();
-    s.shakes = field.shaker().pendingOffsets();
-    s.random = Random::state();
+    s.clocks = BoardClocks::of(field);
     return s;
 }
 
@@ -470,15 +482,7 @@ TEST(SimMeasuringMode, AQuietStretchEndsWhereItsUpdatesEnd) {
     ASSERT_GT(many.waitedAtOnce, 50);
     EXPECT_TRUE(many.grewAtOnce);
     EXPECT_TRUE(many.explodedAtOnce);
-    ASSERT_FALSE(single.stills.empty());
-    EXPECT_EQ(many.stills.back().updates, single.stills.back().updates);
-    size_t s = 0;
-    for (const Still& m : many.stills) {
-        while (s < single.stills.size() && single.stills[s].updates < m.updates) ++s;
-        ASSERT_LT(s, single.stills.size()) << "update " << m.updates;
-        const Still& expected = single.stills[s];
-        ASSERT_EQ(expected.updates, m.updates);
-        const std::string at = "update " + std::to_string(m.updates);
+    const auto compare = [](const Still& m, const Still& expected, const std::string& at) {
         EXPECT_EQ(m.state, expected.state) << at;
         ASSERT_EQ(m.balls.size(), expected.balls.size()) << at;
         for (size_t b = 0; b < m.balls.size(); ++b) {
@@ -495,13 +499,7 @@ TEST(SimMeasuringMode, AQuietStretchEndsWhereItsUpdatesEnd) {
             EXPECT_EQ(got.at.y, want.at.y) << ball;
             EXPECT_EQ(got.at.z, want.at.z) << ball;
         }
-        EXPECT_EQ(m.idle, expected.idle) << at;
-        EXPECT_EQ(m.time, expected.time) << at;
-        EXPECT_EQ(m.score, expected.score) << at;
-        EXPECT_EQ(m.meter, expected.meter) << at;
-        EXPECT_EQ(m.alpha, expected.alpha) << at;
-        EXPECT_EQ(m.shakes, expected.shakes) << at;
-        EXPECT_EQ(m.random, expected.random) << at;
-        if (::testing::Test::HasFailure()) return;  // the first difference says it all
-    }
+        m.clocks.expectSameAs(expected.clocks, at);
+    };
+    compareAtTheSameUpdates(many.stills, single.stills, compare);
 }
