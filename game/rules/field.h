@@ -404,6 +404,7 @@ private:
     std::vector<uint64_t> m_freeBits;
     mutable std::vector<uint64_t> m_pathLayers;
     mutable std::vector<uint64_t> m_pathReached;  // every layer so far
+    mutable std::vector<uint64_t> m_pathScratch;
     bool inPathLayer(size_t layer, int position) const {
         const int bit = m_positionBit[static_cast<size_t>(position)];
         return bit >= 0 && ((m_pathLayers[layer * m_bitWords + static_cast<size_t>(bit) / 64] >> (bit % 64)) & 1u);

@@ -103,17 +103,27 @@ bool CField::findPath(int fromRow, int fromCol, int toRow, int toCol, std::vecto
         m_pathLayers.assign(2 * words, 0);
         m_pathLayers[static_cast<size_t>(targetBit) / 64] |= uint64_t{1} << (targetBit % 64);
         m_pathReached.assign(m_pathLayers.begin(), m_pathLayers.begin() + static_cast<std::ptrdiff_t>(words));
+        m_pathScratch.resize(2 * words);
         uint64_t* reached = m_pathReached.data();
         const size_t stride = m_bitStride;
         for (size_t layer = 0;; ++layer) {
             m_pathLayers.resize((layer + 2) * words);
             const uint64_t* current = m_pathLayers.data() + layer * words;
             uint64_t* next = m_pathLayers.data() + (layer + 1) * words;
-            std::fill(next, next + words, 0);
-            for (const size_t by : {size_t{1}, stride - 1, stride}) {
-                orShiftedUp(current, words, by, next);
-                orShiftedDown(current, words, by, next);
+            // One step east is one bit up and west one down; with a cell and
+            // its east neighbour together, the two neighbours in the row below
+            // are stride - 1 bits up and the two above stride bits down.
+            uint64_t* east = m_pathScratch.data();
+            uint64_t* withEast = east + words;
+            std::fill(east, east + words, 0);
+            orShiftedUp(current, words, 1, east);
+            for (size_t w = 0; w < words; ++w) {
+                withEast[w] = current[w] | east[w];
+                next[w] = east[w];
             }
+            orShiftedDown(current, words, 1, next);
+            orShiftedUp(withEast, words, stride - 1, next);
+            orShiftedDown(withEast, words, stride, next);
             if (next[fromWord] & fromMask) {
                 steps = layer + 1;
                 break;
