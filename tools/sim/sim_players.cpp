@@ -509,7 +509,7 @@ std::optional<BotMove> NovicePlayer::chooseMove(const CField& field) {
     // No line in sight: a random ball goes next to the nearest of its kind.
     const CellPos from = m_movers[static_cast<size_t>(m_random.below(static_cast<int>(m_movers.size())))];
     const int color = m_view.colorAt(from);
-    m_view.reachablePositions(from, m_targets);
+    m_view.areasBeside(from, m_areas);
     measureCentres(field);
     const int fromPosition = m_view.at(from);
     m_kin.clear();
@@ -521,9 +521,16 @@ std::optional<BotMove> NovicePlayer::chooseMove(const CField& field) {
     }
     int best = -1;
     long long bestDistance = LLONG_MAX;
-    for (int to : m_targets) {
+    // The cells it can reach are met in row order straight from the area
+    // labels, so the search can stop at the first cell beside a ball of its
+    // kind without listing the rest.
+    m_targets.clear();
+    for (int to : positions) {
         // Beside a ball is as near as two cells come: no later cell beats it.
-        if (bestDistance <= m_nearest) break;
+        if (best >= 0 && bestDistance <= m_nearest) break;
+        const int area = m_view.areaOf(to);
+        if (area < 0 || std::find(m_areas.begin(), m_areas.end(), area) == m_areas.end()) continue;
+        m_targets.push_back(to);
         const Vec4& t = m_centres[static_cast<size_t>(to)];
         for (const Vec4& o : m_kin) {
             const long long dx = static_cast<long long>(t.x - o.x);
