@@ -199,7 +199,16 @@ void BoardView::refreshChancesOnce(int t, int axisIndex) {
 }
 
 void BoardView::refreshChancesAround(int p) {
-    for (int axis = 0; axis < static_cast<int>(kLineAxes.size()); ++axis) refreshChancesOnce(p, axis);
+    const size_t i = static_cast<size_t>(p);
+    if (m_colors[i] == -1) {
+        for (int axis = 0; axis < static_cast<int>(kLineAxes.size()); ++axis) refreshChancesOnce(p, axis);
+    } else {
+        // A ball on p: no line waits there along any axis. Nothing else
+        // refreshes a cell with a ball, so there is no repeat to guard.
+        std::fill_n(m_axisChances.begin() + static_cast<std::ptrdiff_t>(i * kLineAxes.size()), kLineAxes.size(), 0u);
+        m_chances[i] = 0;
+        m_chanceWords[i / 64] &= ~(uint64_t{1} << (i % 64));
+    }
     for (int d = 0; d < kDirections; ++d) {
         int next = m_steps[static_cast<size_t>(p * kDirections + d)];
         for (int balls = 0; next >= 0 && m_colors[static_cast<size_t>(next)] >= 0; ++balls) {
