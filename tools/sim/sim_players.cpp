@@ -111,23 +111,26 @@ void BoardView::read(const CField& field) {
     // Only the colours are read here: whether a ball may be picked up is
     // asked of the board when a bot wants to know, and most balls on a full
     // board have nowhere to go anyway. Of the board read last time only the
-    // positions it noted as changed since are looked at, in row order as a
-    // walk over every cell would meet them.
+    // positions it noted as changed since are looked at, straight from its
+    // list: a position noted twice already holds its colour the second time
+    // and is passed over, and what follows from the changes does not depend
+    // on their order (only the free areas' label numbers do, and no bot
+    // reads those as more than names).
     const std::vector<int>& noted = field.colourChanges();
-    const std::vector<int>* looked = &m_cellPositions;
+    const int* first = m_cellPositions.data();
+    const int* last = first + m_cellPositions.size();
     if (!fresh && m_readSerial == field.boardSerial() && m_readRound == field.colourChangeRound() &&
         m_readChanges <= noted.size()) {
-        m_touched.assign(noted.begin() + static_cast<std::ptrdiff_t>(m_readChanges), noted.end());
-        std::sort(m_touched.begin(), m_touched.end());
-        m_touched.erase(std::unique(m_touched.begin(), m_touched.end()), m_touched.end());
-        looked = &m_touched;
+        first = noted.data() + m_readChanges;
+        last = noted.data() + noted.size();
     }
     m_readSerial = field.boardSerial();
     m_readRound = field.colourChangeRound();
     m_readChanges = noted.size();
     int* colors = m_colors.data();
     const int* steps = m_steps.data();
-    for (int p : *looked) {
+    for (const int* it = first; it != last; ++it) {
+        const int p = *it;
         const int color = field.ballColorAtIndex(p);
         if (colors[p] == color) continue;
         if (!fresh && colors[p] == -2) continue;  // not a cell
