@@ -111,23 +111,26 @@ void BoardView::read(const CField& field) {
     // Only the colours are read here: whether a ball may be picked up is
     // asked of the board when a bot wants to know, and most balls on a full
     // board have nowhere to go anyway. Of the board read last time only the
-    // positions it noted as changed since are looked at, in row order as a
-    // walk over every cell would meet them.
+    // positions it noted as changed since are looked at, straight from its
+    // list: a position noted twice already holds its colour the second time
+    // and is passed over, and what follows from the changes does not depend
+    // on their order (only the free areas' label numbers do, and no bot
+    // reads those as more than names).
     const std::vector<int>& noted = field.colourChanges();
-    const std::vector<int>* looked = &m_cellPositions;
+    const int* first = m_cellPositions.data();
+    const int* last = first + m_cellPositions.size();
     if (!fresh && m_readSerial == field.boardSerial() && m_readRound == field.colourChangeRound() &&
         m_readChanges <= noted.size()) {
-        m_touched.assign(noted.begin() + static_cast<std::ptrdiff_t>(m_readChanges), noted.end());
-        std::sort(m_touched.begin(), m_touched.end());
-        m_touched.erase(std::unique(m_touched.begin(), m_touched.end()), m_touched.end());
-        looked = &m_touched;
+        first = noted.data() + m_readChanges;
+        last = noted.data() + noted.size();
     }
     m_readSerial = field.boardSerial();
     m_readRound = field.colourChangeRound();
     m_readChanges = noted.size();
     int* colors = m_colors.data();
     const int* steps = m_steps.data();
-    for (int p : *looked) {
+    for (const int* it = first; it != last; ++it) {
+        const int p = *it;
         const int color = field.ballColorAtIndex(p);
         if (colors[p] == color) continue;
         if (!fresh && colors[p] == -2) continue;  // not a cell
@@ -199,7 +202,16 @@ void BoardView::refreshChancesOnce(int t, int axisIndex) {
 }
 
 void BoardView::refreshChancesAround(int p) {
-    for (int axis = 0; axis < static_cast<int>(kLineAxes.size()); ++axis) refreshChancesOnce(p, axis);
+    const size_t i = static_cast<size_t>(p);
+    if (m_colors[i] == -1) {
+        for (int axis = 0; axis < static_cast<int>(kLineAxes.size()); ++axis) refreshChancesOnce(p, axis);
+    } else {
+        // A ball on p: no line waits there along any axis. Nothing else
+        // refreshes a cell with a ball, so there is no repeat to guard.
+        std::fill_n(m_axisChances.begin() + static_cast<std::ptrdiff_t>(i * kLineAxes.size()), kLineAxes.size(), 0u);
+        m_chances[i] = 0;
+        m_chanceWords[i / 64] &= ~(uint64_t{1} << (i % 64));
+    }
     for (int d = 0; d < kDirections; ++d) {
         int next = m_steps[static_cast<size_t>(p * kDirections + d)];
         for (int balls = 0; next >= 0 && m_colors[static_cast<size_t>(next)] >= 0; ++balls) {
@@ -509,7 +521,7 @@ std::optional<BotMove> NovicePlayer::chooseMove(const CField& field) {
     // No line in sight: a random ball goes next to the nearest of its kind.
     const CellPos from = m_movers[static_cast<size_t>(m_random.below(static_cast<int>(m_movers.size())))];
     const int color = m_view.colorAt(from);
-    m_view.reachablePositions(from, m_targets);
+    m_view.areasBeside(from, m_areas);
     measureCentres(field);
     const int fromPosition = m_view.at(from);
     m_kin.clear();
@@ -521,9 +533,16 @@ std::optional<BotMove> NovicePlayer::chooseMove(const CField& field) {
     }
     int best = -1;
     long long bestDistance = LLONG_MAX;
-    for (int to : m_targets) {
+    // The cells it can reach are met in row order straight from the area
+    // labels, so the search can stop at the first cell beside a ball of its
+    // kind without listing the rest.
+    m_targets.clear();
+    for (int to : positions) {
         // Beside a ball is as near as two cells come: no later cell beats it.
-        if (bestDistance <= m_nearest) break;
+        if (best >= 0 && bestDistance <= m_nearest) break;
+        const int area = m_view.areaOf(to);
+        if (area < 0 || std::find(m_areas.begin(), m_areas.end(), area) == m_areas.end()) continue;
+        m_targets.push_back(to);
         const Vec4& t = m_centres[static_cast<size_t>(to)];
         for (const Vec4& o : m_kin) {
             const long long dx = static_cast<long long>(t.x - o.x);

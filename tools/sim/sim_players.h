@@ -115,7 +115,6 @@ private:
     unsigned m_readSerial = 0;
     unsigned m_readRound = 0;
     size_t m_readChanges = 0;
-    std::vector<int> m_touched;
     // Per position and axis, the read that last worked its chances out.
     std::vector<int> m_refreshed;
     int m_refreshRound = 0;
