@@ -214,18 +214,7 @@ public:
     // Copies the areas of the back buffer (window pixels) into the kept
     // picture, which then stands for `signature`.
     void keepAreas(const std::vector<float>& signature, const std::vector<WindowRect>& areas) {
-        m_blit.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
-        m_blit.bindFramebuffer(GL_DRAW_FRAMEBUFFER, m_framebuffer);
-        const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
-        if (scissored) glDisable(GL_SCISSOR_TEST);
-        for (const WindowRect& a : areas) {
-            // Upside down in the kept picture, as in keepInFramebuffer.
-            m_blit.blitFramebuffer(a.x0, a.y0, a.x1, a.y1, a.x0 - m_x, m_height - (a.y0 - m_y), a.x1 - m_x,
-                                   m_height - (a.y1 - m_y), GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        }
-        if (scissored) glEnable(GL_SCISSOR_TEST);
-        m_blit.bindFramebuffer(GL_FRAMEBUFFER, 0);
+        copyIntoFramebuffer(areas);
         m_signature = signature;
     }
 
@@ -358,6 +347,13 @@ private:
         m_y = viewport[1];
         m_width = viewport[2];
         m_height = viewport[3];
+        copyIntoFramebuffer({{m_x, m_y, m_x + m_width, m_y + m_height}});
+        return true;
+    }
+
+    // Copies areas of the back buffer (window pixels inside the viewport)
+    // into the kept picture, upside down as it is kept.
+    void copyIntoFramebuffer(const std::vector<WindowRect>& areas) {
         m_blit.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glReadBuffer(GL_BACK);
         m_blit.bindFramebuffer(GL_DRAW_FRAMEBUFFER, m_framebuffer);
@@ -365,11 +361,12 @@ private:
         // box would cut the copy short.
         const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
         if (scissored) glDisable(GL_SCISSOR_TEST);
-        m_blit.blitFramebuffer(m_x, m_y, m_x + m_width, m_y + m_height, 0, m_height, m_width, 0, GL_COLOR_BUFFER_BIT,
-                               GL_NEAREST);
+        for (const WindowRect& a : areas) {
+            m_blit.blitFramebuffer(a.x0, a.y0, a.x1, a.y1, a.x0 - m_x, m_height - (a.y0 - m_y), a.x1 - m_x,
+                                   m_height - (a.y1 - m_y), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         if (scissored) glEnable(GL_SCISSOR_TEST);
         m_blit.bindFramebuffer(GL_FRAMEBUFFER, 0);
-        return true;
     }
 
     BlitEntryPoints m_blit;

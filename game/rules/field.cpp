@@ -394,13 +394,7 @@ int CField::updateRulesQuietStretch(float dtMs, int maxUpdates) {
         updates = ball->quietUpdates(dtMs, updates);
         if (updates <= 0) return 0;
     }
-    for (const ActiveBall& active : m_active) {
-        CBall* ball = active.ball;
-        if (!ball->settled()) ball->runQuietUpdates(dtMs, updates, *m_host);
-    }
-    advanceClocks(dtMs, updates);
-    for (int u = 0; u < updates && m_shaker.isShaking(); ++u) m_shaker.update();
-    m_moveFinished = false;
+    runQuietStretch(dtMs, updates, nullptr);
     m_lastUpdateQuiet = true;
     return updates;
 }
@@ -410,14 +404,9 @@ int CField::updateRulesJourney(float dtMs, int maxUpdates) {
     // Balls that rest but still shrink back to their size after growing in
     // may share the journey: they stay at rest whatever happens.
     CBall* traveller = nullptr;
-    bool shrinking = false;
     for (const ActiveBall& active : m_active) {
         const CBall* ball = active.ball;
-        if (ball->settled()) continue;
-        if (ball->state() == CBall::Idle) {
-            shrinking = true;
-            continue;
-        }
+        if (ball->settled() || ball->state() == CBall::Idle) continue;
         if (traveller || ball->state() != CBall::Moving) return 0;
         traveller = active.ball;
     }
@@ -461,19 +450,21 @@ int CField::updateRulesJourney(float dtMs, int maxUpdates) {
     }
     if (updates > maxUpdates) return 0;
 
-    // What each of those updates does besides the roll.
+    // What each of those updates does besides the roll (a ball shrinking
+    // back is the only other one that has not settled).
     traveller->rollToEnd();
-    if (shrinking) {
-        for (const ActiveBall& active : m_active) {
-            CBall* ball = active.ball;
-            if (ball == traveller) continue;
-            if (!ball->settled()) ball->runQuietUpdates(dtMs, updates, *m_host);
-        }
+    runQuietStretch(dtMs, updates, traveller);
+    return updates;
+}
+
+void CField::runQuietStretch(float dtMs, int updates, const CBall* alreadyRun) {
+    for (const ActiveBall& active : m_active) {
+        CBall* ball = active.ball;
+        if (ball != alreadyRun && !ball->settled()) ball->runQuietUpdates(dtMs, updates, *m_host);
     }
     advanceClocks(dtMs, updates);
     for (int u = 0; u < updates && m_shaker.isShaking(); ++u) m_shaker.update();
     m_moveFinished = false;
-    return updates;
 }
 
 void CField::advanceClocks(float dtMs, int updates) {

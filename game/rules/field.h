@@ -290,6 +290,10 @@ private:
     // returns how many (at most maxUpdates), 0 with nothing done when the
     // next update may change something.
     int updateRulesQuietStretch(float dtMs, int maxUpdates);
+    // The rest of `updates` quiet updates, shared by a whole journey and a
+    // quiet stretch: every animating ball but `alreadyRun` run through them,
+    // then the clocks and the shake.
+    void runQuietStretch(float dtMs, int updates, const CBall* alreadyRun);
     void forgetShortcuts() {
         m_activeValid = false;
         m_activePatchable = false;
