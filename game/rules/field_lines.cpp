@@ -170,9 +170,14 @@ void CField::resolveLines() {
         // than needed changes nothing, as long as every one that can find a
         // line is scanned, in row order.
         // The colours a ball joins a line of: its own, or any (jokers' lines
-        // included) for a special ball.
-        constexpr uint32_t kAnyColor = (1u << (CBall::kJoker + 1)) - 1u;
-        auto lineColors = [](int color) { return CBall::isSpecial(color) ? kAnyColor : 1u << color; };
+        // included) for a special ball. A level may ask for more colours than
+        // the mask has bits; such a colour is given every bit, which only
+        // walks further than needed.
+        auto lineColors = [](int color) -> uint32_t {
+            constexpr int kMaskBits = 32;
+            if (CBall::isSpecial(color) || color < 0 || color >= kMaskBits) return ~0u;
+            return 1u << color;
+        };
         for (const Axis& axis : kLineAxes) {
             m_stretch.clear();
             for (const CellPos& rested : m_cameToRest) {

@@ -355,6 +355,11 @@ TEST(FieldLines, ABallRollingIntoARowFindsTheLinesItsColoursAllow) {
         {"other colour before the joker", {kRed, kBlue, kJoker, kRed, kRed}, 3},
         {"four through a joker", {kBlue, kRed, kRed, kJoker, kRed}, 4},
         {"broken by another colour", {kRed, kBlue, kRed, kBlue, kRed}, 0},
+        // A level may ask for more colours than the usual ones; jokers join
+        // those too, and a colour of any number makes its own lines.
+        {"jokers beside a twenty-first colour", {kJoker, kJoker, 20, kNone, kNone}, 3},
+        {"a forty-sixth colour", {kNone, 45, 45, 45, kNone}, 3},
+        {"two far colours side by side", {kNone, 45, 46, 45, kNone}, 0},
     };
     for (const Case& c : cases) {
         auto field = makePlayBoard(nullptr);
