@@ -46,6 +46,11 @@ TEST(SimPlayers, EveryBotThatPlansTakesALineOneMoveAway) {
         {BotKind::Novice, {}},
         // The casual bot sees the red line even with more blues about.
         {BotKind::Casual, {{{2, 0}, kBlue}, {{2, 6}, kBlue}, {{6, 6}, kBlue}, {{8, 0}, kBlue}}},
+        // Balls of colours past the bots' colour masks (a level may ask for
+        // any number of colours) are passed over, beside the red line too.
+        {BotKind::Novice, {{{2, 0}, 40}, {{2, 1}, 40}, {{4, 3}, 45}, {{6, 6}, 33}}},
+        {BotKind::Casual, {{{2, 0}, 40}, {{2, 1}, 40}, {{4, 3}, 45}, {{6, 6}, 33}}},
+        {BotKind::Strong, {{{2, 0}, 40}, {{2, 1}, 40}, {{4, 3}, 45}, {{6, 6}, 33}}},
     };
     for (const Case& c : cases) {
         std::vector<Ball> balls = kRedLineWaiting;
