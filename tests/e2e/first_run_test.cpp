@@ -4,6 +4,7 @@
 // game again. Every screen and dialog is saved as a picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -44,6 +45,17 @@ bool wallInAFreeCell(CField& board, CellPos& walled, CellPos& picked) {
             if (board.cellExists(n.row, n.col) && !board.ballAt(n)) wall.push_back(n);
         }
         if (wall.size() > 3) continue;
+        // A wall ball takes a colour none of its neighbours has, so it makes
+        // no line; a special ball beside it joins every colour, so such a
+        // cell is passed over.
+        const auto besideASpecial = [&board](CellPos n) {
+            for (const CellPos& m : board.geometry().neighbours(n.row, n.col)) {
+                const CBall* other = board.cellExists(m.row, m.col) ? board.ballAt(m) : nullptr;
+                if (other && CBall::isSpecial(other->color())) return true;
+            }
+            return false;
+        };
+        if (std::any_of(wall.begin(), wall.end(), besideASpecial)) continue;
         bool placed = true;
         for (const CellPos& n : wall) {
             int colour = 0;
