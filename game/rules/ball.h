@@ -3,6 +3,7 @@
 // waypoints). A ball reaches sounds and particles only through the field host.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,11 @@ public:
 
     // A special colour matches every colour in a line.
     static bool isSpecial(int color) { return color == kJoker || color == kColorStrike || color == kBlast; }
+    // Sets of colours kept as masks have one bit per colour below
+    // kMaskColors. A level may ask for more colours than that; those get no
+    // bit, and each user of a mask says what that means for it.
+    static constexpr int kMaskColors = 32;
+    static uint32_t colorBit(int color) { return color >= 0 && color < kMaskColors ? 1u << color : 0u; }
 
     // Takes one random number for the sprite's animation speed.
     CBall(int color, int skin, const Vec4& position, float size = kDefaultSizePx);

@@ -170,13 +170,11 @@ void CField::resolveLines() {
         // than needed changes nothing, as long as every one that can find a
         // line is scanned, in row order.
         // The colours a ball joins a line of: its own, or any (jokers' lines
-        // included) for a special ball. A level may ask for more colours than
-        // the mask has bits; such a colour is given every bit, which only
-        // walks further than needed.
-        auto lineColors = [](int color) -> uint32_t {
-            constexpr int kMaskBits = 32;
-            if (CBall::isSpecial(color) || color < 0 || color >= kMaskBits) return ~0u;
-            return 1u << color;
+        // included) for a special ball. A colour without a bit of its own is
+        // given every bit, which only walks further than needed.
+        auto lineColors = [](int color) {
+            const uint32_t bit = CBall::colorBit(color);
+            return CBall::isSpecial(color) || bit == 0 ? ~0u : bit;
         };
         for (const Axis& axis : kLineAxes) {
             m_stretch.clear();

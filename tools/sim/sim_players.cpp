@@ -282,7 +282,7 @@ void BoardView::besideChances(std::vector<int>& cells, std::vector<uint32_t>& co
             const int n = m_steps[static_cast<size_t>(t * kDirections + d)];
             const int entry = n < 0 ? -2 : m_colors[static_cast<size_t>(n)];
             if (entry < 0) continue;
-            mask |= CBall::isSpecial(entry) ? ~0u : colorBit(entry);
+            mask |= CBall::isSpecial(entry) ? ~0u : CBall::colorBit(entry);
         }
         if (mask) {
             cells.push_back(t);
@@ -340,7 +340,9 @@ uint32_t BoardView::chancesAt(int t, int axisIndex) const {
     if (1 + specials[0] + specials[1] >= kMinLine) return ~0u;
     uint32_t mask = 0;
     for (int color : named) {
-        if (colorBit(color) == 0 || (mask & colorBit(color))) continue;
+        // A colour without a bit in the masks has no chances.
+        const uint32_t bit = CBall::colorBit(color);
+        if (bit == 0 || (mask & bit)) continue;
         // Per side, the specials, and the named ball with the run after it
         // when it names this colour.
         int run = 1;
@@ -348,7 +350,7 @@ uint32_t BoardView::chancesAt(int t, int axisIndex) const {
             run += specials[side];
             if (named[side] == color) run += 1 + beyond[side];
         }
-        if (run >= kMinLine) mask |= colorBit(color);
+        if (run >= kMinLine) mask |= bit;
     }
     return mask;
 }
@@ -441,7 +443,7 @@ std::optional<BotMove> CasualPlayer::chooseMove(const CField& field) {
             if (m_view.colorAt(from) != color) continue;
             m_view.areasBeside(from, m_areas);
             for (size_t i = 0; i < cells.size(); ++i) {
-                if (!(cellColors[i] & BoardView::colorBit(color))) continue;
+                if (!(cellColors[i] & CBall::colorBit(color))) continue;
                 const int position = cells[i];
                 if (std::find(m_areas.begin(), m_areas.end(), m_view.areaOf(position)) == m_areas.end()) continue;
                 const CellPos to = m_view.cellOf(position);
@@ -495,8 +497,8 @@ std::optional<BotMove> NovicePlayer::chooseMove(const CField& field) {
         // A line through to needs a ball of the colour beside it; only a
         // special ball joins every colour.
         const bool special = CBall::isSpecial(color);
-        // A colour past the masks has no chances.
-        const uint32_t wanted = special ? anyColor : BoardView::colorBit(color);
+        // A colour without a bit in the masks has no chances.
+        const uint32_t wanted = special ? anyColor : CBall::colorBit(color);
         if (wanted == 0) continue;
         // The cells it can reach, in row order, where a line may wait. The
         // cells for a colour are picked out once per move, for the first

@@ -36,12 +36,6 @@ const char* botKindName(BotKind kind);
 // need cleaning, and the free areas a ball next to them can roll into.
 class BoardView {
 public:
-    // Colour masks hold one bit per colour below kColorBits. A level of more
-    // colours than that leaves the rest out of every mask, so the bots see no
-    // line chances for them.
-    static constexpr int kColorBits = 32;
-    static uint32_t colorBit(int color) { return color >= 0 && color < kColorBits ? 1u << color : 0u; }
-
     // Reads the board; a view that read this board before works out only
     // what the cells that changed since then can have changed.
     void read(const CField& field);
@@ -186,7 +180,7 @@ private:
     std::vector<uint32_t> m_chanceColors;
     // Per regular colour, and last for a special ball (any colour), the
     // chance cells for it, and the move they were picked out for.
-    static constexpr size_t kAnyColorList = BoardView::kColorBits;
+    static constexpr size_t kAnyColorList = CBall::kMaskColors;
     std::vector<int> m_chancesFor[kAnyColorList + 1];
     long long m_chancesForMove[kAnyColorList + 1] = {};
     long long m_move = 0;
