@@ -34,6 +34,16 @@ bool isNeighbour(const CField& board, CellPos a, CellPos b) {
     return false;
 }
 
+// Whether a ball beside the cell has a colour that `matches` accepts.
+template <typename Match>
+bool besideABallOf(const CField& board, CellPos cell, Match matches) {
+    for (const CellPos& m : board.geometry().neighbours(cell.row, cell.col)) {
+        const CBall* other = board.cellExists(m.row, m.col) ? board.ballAt(m) : nullptr;
+        if (other && matches(other->color())) return true;
+    }
+    return false;
+}
+
 // Walls in a free cell with balls on its free neighbours, each of a colour none
 // of its own neighbours has, so that no line forms and they stay. Answers the
 // walled cell and a ball that may be picked up away from it.
@@ -48,24 +58,13 @@ bool wallInAFreeCell(CField& board, CellPos& walled, CellPos& picked) {
         // A wall ball takes a colour none of its neighbours has, so it makes
         // no line; a special ball beside it joins every colour, so such a
         // cell is passed over.
-        const auto besideASpecial = [&board](CellPos n) {
-            for (const CellPos& m : board.geometry().neighbours(n.row, n.col)) {
-                const CBall* other = board.cellExists(m.row, m.col) ? board.ballAt(m) : nullptr;
-                if (other && CBall::isSpecial(other->color())) return true;
-            }
-            return false;
-        };
+        const auto besideASpecial = [&board](CellPos n) { return besideABallOf(board, n, CBall::isSpecial); };
         if (std::any_of(wall.begin(), wall.end(), besideASpecial)) continue;
         bool placed = true;
         for (const CellPos& n : wall) {
             int colour = 0;
-            for (; colour < board.colorCount(); ++colour) {
-                bool clash = false;
-                for (const CellPos& m : board.geometry().neighbours(n.row, n.col)) {
-                    const CBall* other = board.cellExists(m.row, m.col) ? board.ballAt(m) : nullptr;
-                    if (other && other->color() == colour) clash = true;
-                }
-                if (!clash) break;
+            while (colour < board.colorCount() && besideABallOf(board, n, [colour](int c) { return c == colour; })) {
+                ++colour;
             }
             if (colour == board.colorCount() || !board.putBall(n.row, n.col, colour)) {
                 placed = false;
